@@ -1,0 +1,24 @@
+// Time, sleeping, the drawing lock and the calendar clock.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+
+// Milliseconds, monotonic, wrapping; never 0 (it starts at 1000).
+uint32_t PlatTime();
+// Sleeps on the real clock, or advances the virtual clock in tests.
+void PlatSleep(uint32_t ms);
+// Seconds of the calendar, for seeds.
+time_t PlatCalendarSeconds();
+
+// The virtual clock of headless runs; time then moves only when the program waits or a test advances it.
+bool PlatClockIsVirtual();
+void PlatClockSetVirtual(bool on);
+void PlatClockAdvance(uint32_t ms);
+// The virtual clock jumps to `due` when the program would wait for it.
+void PlatClockWaitUntil(uint32_t due);
+
+// One recursive lock guards the back buffer, the dirty list, the cursor and help state and every display call.
+std::recursive_mutex& DrawLock();
+using DrawLockGuard = std::lock_guard<std::recursive_mutex>;

@@ -1,0 +1,4 @@
+// Movement range and occupancy.
+#pragma once
+
+void ClearMoveGrid();

@@ -1,0 +1,4 @@
+// The unit table and the unit life cycle.
+#pragma once
+
+void ClearUnitTable();

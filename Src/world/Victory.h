@@ -1,0 +1,7 @@
+// Victory, dossier tallies and new-equipment offers.
+#pragma once
+
+#include <cstdint>
+
+extern uint8_t gVictoryResult;
+extern uint8_t gQuitWinnerSide;
