@@ -25,3 +25,10 @@ bool FFCloseMember(FFHandle* handle);
 bool FFReadMember(FFHandle* handle, void* buffer, int32_t length);
 int CompareArchiveNames(const char* key, const char* entry);
 bool FFArchiveIsOpen();
+
+#include <map>
+#include <string>
+#include <vector>
+// Writes an archive image: members sorted as the reader searches them, then the end entry. Names longer than
+// 12 characters are refused (false).
+bool BuildArchiveImage(const std::map<std::string, std::vector<uint8_t>>& members, std::vector<uint8_t>& out);

@@ -1,0 +1,13 @@
+// Placeholders for network play and replays until they land.
+#include "net/Net.h"
+#include "shell/State.h"
+#include "platform/Banned.h"
+
+void SetAppGuid() {}
+void ReceiveNetworkMessages() {}
+void CloseNetworkSession() {}
+void FlushReplayBuffer() {}
+void InitMPlayScreen() {}
+void DrawMPlayScreen() {}
+void MPlayStartClick() { SetGameState(STATE_START, true); }
+void PollMPlaySessions() {}

@@ -1,0 +1,355 @@
+// Files and folders over POSIX: the game's backslash paths, case-insensitive lookup and atomic writes.
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/Banned.h"
+
+namespace {
+std::string gProgramFolder = "./";
+std::string gLastSearch;
+int gCreateFailures = 0;
+int64_t gWriteFailAfter = -1;
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+// Finds an entry of `dir` whose name equals `name` without regard to case; exact matches win.
+bool MatchComponent(const std::string& dir, const std::string& name, std::string& found) {
+    std::string probe = dir.empty() ? name : dir + "/" + name;
+    struct stat st;
+    if (lstat(probe.c_str(), &st) == 0) {
+        found = name;
+        return true;
+    }
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    bool ok = false;
+    std::string best;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            // Several case twins: take the first in byte order so the choice is stable.
+            if (!ok || std::strcmp(e->d_name, best.c_str()) < 0) best = e->d_name;
+            ok = true;
+        }
+    }
+    closedir(d);
+    if (ok) found = best;
+    return ok;
+}
+
+struct Split {
+    std::string root;  // "/" or ""
+    std::vector<std::string> parts;
+    bool drive = false;
+};
+
+Split SplitPath(const std::string& path) {
+    Split s;
+    size_t i = 0;
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+        s.drive = true;
+        return s;
+    }
+    if (!path.empty() && IsSep(path[0])) {
+        s.root = "/";
+        i = 1;
+    }
+    std::string cur;
+    for (; i <= path.size(); i++) {
+        if (i == path.size() || IsSep(path[i])) {
+            if (!cur.empty() && cur != ".") s.parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += path[i];
+        }
+    }
+    return s;
+}
+
+std::string Join(const std::string& root, const std::vector<std::string>& parts, size_t count) {
+    std::string out = root;
+    for (size_t i = 0; i < count; i++) {
+        if (!out.empty() && out.back() != '/') out += '/';
+        out += parts[i];
+    }
+    return out.empty() ? std::string(".") : out;
+}
+}  // namespace
+
+const std::string& PlatProgramFolder() { return gProgramFolder; }
+
+void PlatSetProgramFolder(const std::string& folder) {
+    gProgramFolder = folder;
+    if (gProgramFolder.empty()) gProgramFolder = "./";
+    if (gProgramFolder.back() != '/') gProgramFolder += '/';
+}
+
+std::string PlatResolvePath(const std::string& path) {
+    Split s = SplitPath(path);
+    if (s.drive) {
+        gLastSearch = path + " (drive letters do not exist here)";
+        return "/nonexistent-drive/" + path.substr(0, 1);
+    }
+    std::string dir = s.root;
+    std::vector<std::string> resolved;
+    for (size_t i = 0; i < s.parts.size(); i++) {
+        const std::string& part = s.parts[i];
+        if (part == "..") {
+            resolved.push_back(part);
+            continue;
+        }
+        std::string here = Join(s.root, resolved, resolved.size());
+        std::string found;
+        if (MatchComponent(resolved.empty() && s.root.empty() ? std::string() : here, part, found)) {
+            resolved.push_back(found);
+        } else {
+            // Not there: keep the rest as written so that a create makes it with the caller's spelling.
+            gLastSearch = Join(s.root, resolved, resolved.size()) + " for \"" + part + "\" (any case), from " + path;
+            for (size_t j = i; j < s.parts.size(); j++) resolved.push_back(s.parts[j]);
+            return Join(s.root, resolved, resolved.size());
+        }
+    }
+    (void)dir;
+    return Join(s.root, resolved, resolved.size());
+}
+
+std::string PlatLastSearch() { return gLastSearch; }
+
+bool PlatFileExists(const std::string& path) {
+    struct stat st;
+    return stat(PlatResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PlatIsFolder(const std::string& path) {
+    struct stat st;
+    return stat(PlatResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PlatMakeFolder(const std::string& path) {
+    std::string p = PlatResolvePath(path);
+    if (mkdir(p.c_str(), 0755) == 0) return true;
+    return errno == EEXIST && PlatIsFolder(path);
+}
+
+bool PlatDeleteFile(const std::string& path) { return unlink(PlatResolvePath(path).c_str()) == 0; }
+
+struct PlatFile {
+    FILE* f = nullptr;
+    PlatOpenMode mode = PlatOpenMode::Read;
+    std::string target;
+    std::string temp;
+    bool failed = false;
+};
+
+PlatFile* PlatOpen(const std::string& path, PlatOpenMode mode) {
+    std::string host = PlatResolvePath(path);
+    auto* file = new PlatFile;
+    file->mode = mode;
+    file->target = host;
+    switch (mode) {
+        case PlatOpenMode::Read: {
+            struct stat st;
+            if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) break;
+            file->f = std::fopen(host.c_str(), "rb");
+            break;
+        }
+        case PlatOpenMode::Append: {
+            struct stat st;
+            if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) break;
+            file->f = std::fopen(host.c_str(), "ab");
+            break;
+        }
+        case PlatOpenMode::Create: {
+            if (gCreateFailures > 0) {
+                gCreateFailures--;
+                break;
+            }
+            file->temp = host + ".tmpXXXXXX";
+            std::vector<char> name(file->temp.begin(), file->temp.end());
+            name.push_back(0);
+            int fd = mkstemp(name.data());
+            if (fd < 0) break;
+            fchmod(fd, 0644);
+            file->temp = name.data();
+            file->f = fdopen(fd, "wb");
+            if (!file->f) {
+                close(fd);
+                unlink(file->temp.c_str());
+            }
+            break;
+        }
+    }
+    if (!file->f) {
+        delete file;
+        return nullptr;
+    }
+    return file;
+}
+
+bool PlatClose(PlatFile* file) {
+    if (!file) return false;
+    bool ok = !file->failed;
+    if (file->mode == PlatOpenMode::Create) {
+        if (std::fflush(file->f) != 0) ok = false;
+        if (ok && fsync(fileno(file->f)) != 0) ok = false;
+        if (std::fclose(file->f) != 0) ok = false;
+        if (ok && std::rename(file->temp.c_str(), file->target.c_str()) != 0) ok = false;
+        if (!ok) unlink(file->temp.c_str());
+    } else {
+        if (file->mode == PlatOpenMode::Append && std::fflush(file->f) != 0) ok = false;
+        if (std::fclose(file->f) != 0 && file->mode != PlatOpenMode::Read) ok = false;
+    }
+    delete file;
+    return ok;
+}
+
+void PlatAbandon(PlatFile* file) {
+    if (!file) return;
+    if (file->mode == PlatOpenMode::Create) {
+        std::fclose(file->f);
+        unlink(file->temp.c_str());
+        delete file;
+        return;
+    }
+    PlatClose(file);
+}
+
+int64_t PlatRead(PlatFile* file, void* buffer, size_t length) {
+    if (!file || !file->f) return -1;
+    size_t n = std::fread(buffer, 1, length, file->f);
+    if (n < length && std::ferror(file->f)) return -1;
+    return int64_t(n);
+}
+
+bool PlatWrite(PlatFile* file, const void* data, size_t length) {
+    if (!file || !file->f || file->mode == PlatOpenMode::Read) return false;
+    if (gWriteFailAfter >= 0) {
+        if (int64_t(length) > gWriteFailAfter) {
+            gWriteFailAfter = -1;
+            file->failed = true;
+            return false;
+        }
+        gWriteFailAfter -= int64_t(length);
+    }
+    if (length && std::fwrite(data, 1, length, file->f) != length) {
+        file->failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool PlatSeek(PlatFile* file, int64_t offset, int whence) {
+    if (!file || !file->f) return false;
+    return fseeko(file->f, offset, whence) == 0;
+}
+
+int64_t PlatTell(PlatFile* file) { return file && file->f ? int64_t(ftello(file->f)) : -1; }
+
+int64_t PlatFileSize(PlatFile* file) {
+    if (!file || !file->f) return -1;
+    std::fflush(file->f);
+    struct stat st;
+    if (fstat(fileno(file->f), &st) != 0) return -1;
+    return int64_t(st.st_size);
+}
+
+bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    PlatFile* f = PlatOpen(path, PlatOpenMode::Read);
+    if (!f) return false;
+    int64_t size = PlatFileSize(f);
+    bool ok = size >= 0;
+    if (ok) {
+        out.resize(size_t(size));
+        ok = PlatRead(f, out.data(), out.size()) == size;
+    }
+    PlatClose(f);
+    return ok;
+}
+
+bool PlatWriteWholeFile(const std::string& path, const void* data, size_t length) {
+    PlatFile* f = PlatOpen(path, PlatOpenMode::Create);
+    if (!f) return false;
+    if (!PlatWrite(f, data, length)) {
+        PlatAbandon(f);
+        return false;
+    }
+    return PlatClose(f);
+}
+
+std::vector<PlatDirEntry> PlatListFolder(const std::string& folder, const std::string& pattern) {
+    std::vector<PlatDirEntry> out;
+    std::string host = PlatResolvePath(folder);
+    DIR* d = opendir(host.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        if (fnmatch(pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+        std::string full = host + "/" + e->d_name;
+        struct stat st;
+        if (stat(full.c_str(), &st) != 0) continue;
+        // Our own half-written files never show.
+        if (std::strstr(e->d_name, ".tmp") && !S_ISDIR(st.st_mode) && std::strlen(std::strstr(e->d_name, ".tmp")) == 10)
+            continue;
+        PlatDirEntry entry;
+        entry.name = e->d_name;
+        entry.attributes = S_ISDIR(st.st_mode) ? PLAT_ATTR_FOLDER : 0x20;
+        entry.size = uint64_t(st.st_size);
+        struct tm local;
+        if (localtime_r(&st.st_mtime, &local)) {
+            entry.year = local.tm_year + 1900;
+            entry.month = local.tm_mon + 1;
+            entry.day = local.tm_mday;
+            entry.hour = local.tm_hour;
+            entry.minute = local.tm_min;
+        } else {
+            entry.year = entry.month = entry.day = entry.hour = entry.minute = 0;
+        }
+        out.push_back(entry);
+    }
+    closedir(d);
+    std::sort(out.begin(), out.end(), [](const PlatDirEntry& a, const PlatDirEntry& b) {
+        int c = strcasecmp(a.name.c_str(), b.name.c_str());
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return out;
+}
+
+bool PlatMapFile(const std::string& path, PlatMapping& mapping) {
+    PlatUnmapFile(mapping);
+    std::string host = PlatResolvePath(path);
+    int fd = open(host.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        close(fd);
+        return false;
+    }
+    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return false;
+    mapping.data = static_cast<const uint8_t*>(p);
+    mapping.size = size_t(st.st_size);
+    mapping.impl = p;
+    return true;
+}
+
+void PlatUnmapFile(PlatMapping& mapping) {
+    if (mapping.impl) munmap(mapping.impl, mapping.size);
+    mapping = PlatMapping{};
+}
+
+void PlatInjectCreateFailure(int count) { gCreateFailures = count; }
+void PlatInjectWriteFailure(int64_t afterBytes) { gWriteFailAfter = afterBytes; }

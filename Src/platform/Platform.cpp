@@ -1,0 +1,97 @@
+// Backend choice by name at start, as options taken out of the command line, and the process end.
+#include "platform/Platform.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Window.h"
+#include "platform/Banned.h"
+
+namespace {
+PlatOptions gOptions;
+std::unique_ptr<VideoBackend> gVideo;
+
+bool TakeOption(const char* arg, const char* name, std::string& value) {
+    size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0) return false;
+    if (arg[n] == '=') {
+        value = arg + n + 1;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+VideoBackend* CurrentVideo() { return gVideo.get(); }
+const PlatOptions& PlatCurrentOptions() { return gOptions; }
+
+std::string PlatParseCommandLine(int argc, char** argv, PlatOptions& options) {
+    if (const char* env = std::getenv("VORNAK_HEADLESS"); env && *env == '1') {
+        options.video = options.sound = "null";
+        options.net = "loopback";
+        options.movie = "null";
+    }
+    if (const char* env = std::getenv("VORNAK_TRACE")) options.trace = env;
+    std::string rest;
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        std::string v;
+        if (std::strcmp(a, "--headless") == 0) {
+            options.video = options.sound = "null";
+            options.net = "loopback";
+            options.movie = "null";
+        } else if (TakeOption(a, "--video", v)) {
+            options.video = v;
+        } else if (TakeOption(a, "--sound", v)) {
+            options.sound = v;
+        } else if (TakeOption(a, "--net", v)) {
+            options.net = v;
+        } else if (TakeOption(a, "--movie", v)) {
+            options.movie = v;
+        } else if (TakeOption(a, "--script", v)) {
+            options.script = v;
+        } else if (TakeOption(a, "--trace", v)) {
+            options.trace = v;
+        } else {
+            if (!rest.empty()) rest += ' ';
+            rest += a;
+        }
+    }
+    return rest;
+}
+
+bool PlatStartup(const PlatOptions& options) {
+    gOptions = options;
+    MarkUiThread();
+    std::string name = options.video, params;
+    if (size_t colon = name.find(':'); colon != std::string::npos) {
+        params = name.substr(colon + 1);
+        name = name.substr(0, colon);
+    }
+    if (!options.script.empty()) params += (params.empty() ? "script=" : ",script=") + options.script;
+    if (name == "null") gVideo = MakeNullVideo(params);
+    else if (name == "sdl") gVideo = MakeSdlVideo(params);
+    if (!gVideo) {
+        std::fprintf(stderr, "vornak: unknown or unavailable video backend \"%s\"\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void PlatShutdown() {
+    PlatReleaseSingleInstance();
+    gVideo.reset();
+}
+
+void PlatExitProcess(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    PlatShutdown();
+    std::exit(code);
+}

@@ -1,0 +1,297 @@
+// The SDL2 video backend: a resizable window showing the 640 x 480 page scaled with its aspect kept.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "platform/Banned.h"
+
+namespace {
+uint32_t MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return uint32_t('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return uint32_t('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + uint32_t(k - SDLK_F1);
+    switch (k) {
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_SPACE: return VK_SPACE;
+        case SDLK_UP: return VK_UP;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_END: return VK_END;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_KP_PLUS: return VK_ADD;
+        case SDLK_KP_MINUS: return VK_SUBTRACT;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+        default: return 0;
+    }
+}
+
+// UTF-8 text input to Windows-1252 bytes; what has no code there is dropped.
+void PostUtf8(const char* text) {
+    static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t cp;
+        int len;
+        if (*p < 0x80) cp = *p, len = 1;
+        else if ((*p & 0xE0) == 0xC0) cp = *p & 0x1F, len = 2;
+        else if ((*p & 0xF0) == 0xE0) cp = *p & 0x0F, len = 3;
+        else cp = *p & 0x07, len = 4;
+        for (int i = 1; i < len; i++) {
+            if ((p[i] & 0xC0) != 0x80) {
+                len = i;
+                cp = 0xFFFD;
+                break;
+            }
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        p += len;
+        if (cp >= 0x20 && cp < 0x7F) InputChar(uint8_t(cp));
+        else if (cp >= 0xA0 && cp <= 0xFF) InputChar(uint8_t(cp));
+        else
+            for (int i = 0; i < 32; i++)
+                if (high[i] && high[i] == cp) InputChar(uint8_t(0x80 + i));
+    }
+}
+
+class SdlVideo : public VideoBackend {
+public:
+    bool Start() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "vornak: cannot start the display: %s\n", SDL_GetError());
+            return false;
+        }
+        started_ = true;
+        return true;
+    }
+    bool DisplayAvailable() override { return texture_ != nullptr; }
+    ~SdlVideo() override {
+        CloseWindow();
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    // Without a display the window exists in name only, so that start-up reaches the display step and says why.
+    bool OpenWindow(const char* title) override {
+        if (!started_) return true;
+        int scale = 2;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            while (scale > 1 && (640 * scale > usable.w || 480 * scale > usable.h - 40)) scale--;
+        }
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::fprintf(stderr, "vornak: cannot open the window: %s\n", SDL_GetError());
+            return true;
+        }
+        SDL_SetWindowMinimumSize(window_, 640, 480);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::fprintf(stderr, "vornak: cannot draw into the window: %s\n", SDL_GetError());
+            return true;
+        }
+        SDL_RenderSetLogicalSize(renderer_, 640, 480);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+        if (!texture_) return true;
+        UpdateIntegerScale();
+        SDL_StartTextInput();
+        SDL_ShowCursor(SDL_DISABLE);
+        return true;
+    }
+
+    void CloseWindow() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void RaiseWindow() override {
+        if (!window_) return;
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
+    void Present(const uint8_t* pixels, const DdPaletteEntry* palette) override {
+        if (!texture_) return;
+        uint32_t lut[256];
+        for (int i = 0; i < 256; i++)
+            lut[i] = 0xFF000000u | (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) | palette[i].blue;
+        void* dst;
+        int pitch;
+        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return;
+        for (int y = 0; y < 480; y++) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + y * pitch);
+            const uint8_t* src = pixels + y * 640;
+            for (int x = 0; x < 640; x++) row[x] = lut[src[x]];
+        }
+        SDL_UnlockTexture(texture_);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        haveFrame_ = true;
+    }
+
+    void Pump(uint32_t waitMs) override {
+        PollSingleInstance();
+        if (!started_) {
+            PlatClockWaitUntil(PlatTime() + waitMs);
+            return;
+        }
+        SDL_Event e;
+        bool got = waitMs ? SDL_WaitEventTimeout(&e, int(waitMs)) != 0 : SDL_PollEvent(&e) != 0;
+        while (got) {
+            Handle(e);
+            got = SDL_PollEvent(&e) != 0;
+        }
+    }
+
+    void SetSystemCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    bool HasFocus() override { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS); }
+    bool IsHeadless() const override { return !started_; }
+
+    int MessageBox(const char* text, const char* caption, int type) override {
+        SDL_MessageBoxButtonData buttons[2];
+        int count = 1;
+        if (type == MB_YESNO) {
+            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
+            buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
+            count = 2;
+        } else if (type == MB_RETRYCANCEL) {
+            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDRETRY, "Retry"};
+            buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
+            count = 2;
+        } else {
+            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+        }
+        SDL_MessageBoxData data{};
+        data.flags = SDL_MESSAGEBOX_INFORMATION;
+        data.window = window_;
+        data.title = caption;
+        data.message = text;
+        data.numbuttons = count;
+        data.buttons = buttons;
+        SDL_ShowCursor(SDL_ENABLE);
+        int answer = -1;
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+            answer = type == MB_YESNO ? IDNO : (type == MB_RETRYCANCEL ? IDCANCEL : IDOK);
+        SDL_ShowCursor(PlatSystemCursorShown() ? SDL_ENABLE : SDL_DISABLE);
+        return answer;
+    }
+
+private:
+    void UpdateIntegerScale() {
+        int w, h;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        // Whole-number steps when the window holds at least twice the picture; smooth letterboxing below that.
+        SDL_RenderSetIntegerScale(renderer_, (w >= 1280 && h >= 960) ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void ToggleFullScreen() {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowGrab(window_, full ? SDL_FALSE : SDL_TRUE);
+    }
+
+    void MouseTo(int x, int y) {
+        float lx, ly;
+        SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
+        InputMouseMove(int(lx), int(ly));
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                InputClose();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED: InputActivate(false); break;
+                    case SDL_WINDOWEVENT_RESTORED: InputActivate(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) InputActivate(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) InputActivate(true);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateIntegerScale(); [[fallthrough]];
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // Repaint from what was last shown; the game itself never sees a paint.
+                        if (haveFrame_) {
+                            SDL_RenderClear(renderer_);
+                            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+                            SDL_RenderPresent(renderer_);
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                MouseTo(e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+                MouseTo(e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN) SDL_CaptureMouse(SDL_TRUE);
+                else SDL_CaptureMouse(SDL_FALSE);
+                InputMouseButton(e.button.button == SDL_BUTTON_RIGHT, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                if (down && (e.key.keysym.mod & KMOD_ALT) &&
+                    (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+                    ToggleFullScreen();
+                    break;
+                }
+                uint32_t vk = MapKey(e.key.keysym.sym);
+                if (vk) InputKey(vk, down, e.key.repeat != 0);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                // Alt combinations are commands, not text.
+                if (!(SDL_GetModState() & KMOD_ALT)) PostUtf8(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool haveFrame_ = false;
+    bool started_ = false;
+};
+}  // namespace
+
+std::unique_ptr<VideoBackend> MakeSdlVideo(const std::string&) {
+    auto v = std::make_unique<SdlVideo>();
+    v->Start();
+    return v;
+}

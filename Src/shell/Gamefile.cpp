@@ -1,0 +1,307 @@
+// Data folders, file openers, whole-file loaders, folder listings and the unit-icon name table.
+#include "shell/Gamefile.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Window.h"
+#include "shell/Fastfile.h"
+#include "shell/Init.h"
+#include "shell/Text.h"
+#include "shell/Trace.h"
+#include "world/Equipment.h"
+#include "platform/Banned.h"
+
+char gProgramFolder[260];
+char gSaveFolder[260];
+char gUserScenarioDir[260];
+char gScenarioDir[260];
+char gSfxFolder[260];
+char gTalkFolder[260];
+char gMovieFolder[260];
+char gMapFolder[260];
+char gDataDrive = 'C';
+int32_t gArchiveBytesLoaded = 0;
+char gIconNames[kMaxIconNames][6];
+int16_t gIconNameCount = 0;
+int16_t gBridgeIconShape = 0;
+
+namespace {
+void MakePath(const char* folder, const char* name, char* out) {
+    if (!out) return;
+    std::snprintf(out, 260, "%s%s", folder, name ? name : "");
+}
+
+bool FolderHolds(const char* folder, const char* pattern) { return !PlatListFolder(folder, pattern).empty(); }
+}  // namespace
+
+// There are no CD-ROM drives to search here: the data drive stays 'C' and the local folders are used.
+void FindDataDrive() { gDataDrive = 'C'; }
+
+bool HasLocalSfxFolder() {
+    char folder[260];
+    std::snprintf(folder, sizeof folder, "%ssfx\\", gProgramFolder);
+    return FolderHolds(folder, "*.bnk");
+}
+
+bool HasLocalMapFolder() {
+    char folder[260];
+    std::snprintf(folder, sizeof folder, "%smap\\", gProgramFolder);
+    return FolderHolds(folder, "*.shp");
+}
+
+bool InitDataFolders() {
+    FindDataDrive();
+    const std::string& program = PlatProgramFolder();
+    if (program.empty() || program.size() >= 200) return false;
+    std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
+    std::snprintf(gSaveFolder, sizeof gSaveFolder, "%ssave\\", gProgramFolder);
+    std::snprintf(gUserScenarioDir, sizeof gUserScenarioDir, "%suserscen\\", gProgramFolder);
+    std::snprintf(gScenarioDir, sizeof gScenarioDir, "%sscenario\\", gProgramFolder);
+    if (HasLocalSfxFolder()) std::snprintf(gSfxFolder, sizeof gSfxFolder, "%ssfx\\", gProgramFolder);
+    else std::snprintf(gSfxFolder, sizeof gSfxFolder, "%c:\\sfx\\", gDataDrive);
+    std::snprintf(gTalkFolder, sizeof gTalkFolder, ".\\sound\\");
+    std::snprintf(gMovieFolder, sizeof gMovieFolder, ".\\smack\\");
+    if (HasLocalMapFolder()) std::snprintf(gMapFolder, sizeof gMapFolder, "%smap\\", gProgramFolder);
+    else std::snprintf(gMapFolder, sizeof gMapFolder, "%c:\\map\\", gDataDrive);
+    DebugLog("scenario = %s\nsound = %s\nsmack=%s\nload=%s\n", gScenarioDir, gSfxFolder, gMovieFolder, gSaveFolder);
+    DebugLog("mapPath = %s \n", gMapFolder);
+    return true;
+}
+
+void MakeProgramPath(const char* name, char* out) { MakePath(gProgramFolder, name, out); }
+void MakeMapPath(const char* name, char* out) { MakePath(gMapFolder, name, out); }
+void MakeScenarioPath(const char* name, char* out) { MakePath(gScenarioDir, name, out); }
+void MakeMoviePath(const char* name, char* out) { MakePath(gMovieFolder, name, out); }
+void MakeSavePath(const char* name, char* out) { MakePath(gSaveFolder, name, out); }
+void MakeUserScenarioPath(const char* name, char* out) { MakePath(gUserScenarioDir, name, out); }
+
+FileHandle OpenFileReadWrite(const char* path) { return path ? PlatOpen(path, PlatOpenMode::Read) : nullptr; }
+FileHandle OpenFileAppend(const char* path) { return path ? PlatOpen(path, PlatOpenMode::Append) : nullptr; }
+
+FileHandle CreateNewFile(const char* path) {
+    FileHandle f = path ? PlatOpen(path, PlatOpenMode::Create) : nullptr;
+    if (!f) {
+        char text[400];
+        std::snprintf(text, sizeof text, "unable to create %s \n", path ? path : "");
+        PlatMessageBox(text, "ERROR", MB_OK);
+    }
+    return f;
+}
+
+bool CloseFile(FileHandle file) { return PlatClose(file); }
+
+uint8_t* LoadWholeFile(const char* name, int folder, int32_t* size, uint8_t* buffer) {
+    if (!name) return nullptr;
+    char path[260];
+    switch (folder) {
+        case FOLDER_MAP: MakeMapPath(name, path); break;
+        case FOLDER_PROGRAM: MakeProgramPath(name, path); break;
+        case FOLDER_SCENARIO: MakeScenarioPath(name, path); break;
+        case FOLDER_SAVE: MakeSavePath(name, path); break;
+        case FOLDER_USERSCEN: MakeUserScenarioPath(name, path); break;
+        default: std::snprintf(path, sizeof path, "%s", name); break;
+    }
+    FileHandle f = OpenFileReadWrite(path);
+    if (!f) return nullptr;
+    int64_t length = PlatFileSize(f);
+    if (length <= 0 || length > INT32_MAX - 1) {
+        PlatClose(f);
+        return nullptr;
+    }
+    if (size) *size = int32_t(length);
+    uint8_t* data = buffer;
+    if (!data) {
+        data = static_cast<uint8_t*>(TrackedCalloc(size_t(length) + 1, 1, __LINE__, "Gamefile"));
+        if (!data) {
+            PlatClose(f);
+            return nullptr;
+        }
+    }
+    if (PlatRead(f, data, size_t(length)) != length) {
+        if (!buffer) std::free(data);
+        PlatClose(f);
+        return nullptr;
+    }
+    PlatClose(f);
+    return data;
+}
+
+uint8_t* LoadArchiveMember(const char* name, int32_t* size, uint8_t* buffer) {
+    FFHandle* h = FFOpenMember(name);
+    if (!h) return nullptr;
+    if (h->size == 0) {
+        FFCloseMember(h);
+        return nullptr;
+    }
+    int32_t length = int32_t(h->size);
+    if (size) *size = length;
+    uint8_t* data = buffer;
+    if (!data) {
+        data = static_cast<uint8_t*>(TrackedMalloc(size_t(length), __LINE__, "Gamefile"));
+        if (!data) {
+            FFCloseMember(h);
+            return nullptr;
+        }
+        gArchiveBytesLoaded += length;
+    }
+    if (!FFReadMember(h, data, length)) {
+        if (!buffer) {
+            gArchiveBytesLoaded -= length;
+            std::free(data);
+        }
+        FFCloseMember(h);
+        return nullptr;
+    }
+    FFCloseMember(h);
+    return data;
+}
+
+void LocalizeFileName(char* name) {
+    if (!name) return;
+    StripExtension(name);
+    char out[260];
+    MakeLanguageFileName(name, out);
+    // The caller's buffer holds the name with room for a four-byte suffix.
+    std::memcpy(name, out, std::strlen(out) + 1);
+}
+
+void StripExtension(char* name) {
+    if (!name) return;
+    if (char* dot = std::strrchr(name, '.')) *dot = 0;
+}
+
+bool GetFileNamePart(const char* path, char* out) {
+    if (!path || !out) return false;
+    const char* last = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '\\' || *p == '/') last = p + 1;
+    std::memmove(out, last, std::strlen(last) + 1);
+    return true;
+}
+
+int ListDirectory(SaveListEntry* entries, int capacity, const char* folder, const char* pattern, bool foldersOnly) {
+    if (!entries || !folder || !pattern) return 0;
+    std::vector<PlatDirEntry> found = PlatListFolder(folder, pattern);
+    if (found.empty()) {
+        DebugLog("No %s%s files \n", folder, pattern);
+        return 0;
+    }
+    int count = 0;
+    for (const PlatDirEntry& e : found) {
+        if (count >= capacity) break;
+        if (foldersOnly && !(e.attributes & PLAT_ATTR_FOLDER)) continue;
+        SaveListEntry& out = entries[count];
+        if (!e.name.empty()) {
+            std::free(out.name);
+            out.name = static_cast<char*>(TrackedCalloc(e.name.size() + 1, 1, __LINE__, "Gamefile"));
+            if (out.name) std::memcpy(out.name, e.name.c_str(), e.name.size());
+        }
+        out.attributes = e.attributes;
+        out.sizeHigh = uint32_t(e.size >> 32);
+        out.sizeLow = uint32_t(e.size);
+        out.year = int16_t(e.year);
+        out.month = int16_t(e.month);
+        out.day = int16_t(e.day);
+        out.hour = int16_t(e.hour);
+        out.minute = int16_t(e.minute);
+        count++;
+    }
+    return count;
+}
+
+void FreeDirectoryList(SaveListEntry* entries, int count) {
+    if (!entries) return;
+    for (int i = 0; i < count; i++) {
+        std::free(entries[i].name);
+        std::free(entries[i].description);
+        entries[i].name = nullptr;
+        entries[i].description = nullptr;
+    }
+}
+
+bool FindIconName(const char* name, int* index) {
+    if (!name || !*name) return false;
+    int lo = 0, hi = gIconNameCount + 1, candidate = 0;
+    bool found = false;
+    while (hi - lo > 1 && !found) {
+        int mid = lo + (hi - lo + 1) / 2;
+        int c = strcasecmp(name, gIconNames[mid - 1]);
+        if (c < 0) {
+            hi = mid;
+            candidate = mid - 1;
+        } else if (c == 0) {
+            found = true;
+            candidate = mid - 1;
+        } else {
+            lo = mid;
+            candidate = mid;
+        }
+    }
+    if (index) *index = candidate;
+    return found;
+}
+
+void AddIconName(const char* name) {
+    if (!name || !*name) return;
+    int at = 0;
+    if (FindIconName(name, &at)) return;
+    if (gIconNameCount >= kMaxIconNames) return;
+    std::memmove(gIconNames[at + 1], gIconNames[at], size_t(gIconNameCount - at) * sizeof gIconNames[0]);
+    std::memset(gIconNames[at], 0, sizeof gIconNames[0]);
+    std::memcpy(gIconNames[at], name, std::min<size_t>(std::strlen(name), 5));
+    gIconNameCount++;
+}
+
+void BuildIconNameTable() {
+    std::memset(gIconNames, 0, sizeof gIconNames);
+    gIconNameCount = 0;
+    for (int i = 0; i < gNumEquipment && i < kMaxEquipment; i++) {
+        char name[6];
+        std::memcpy(name, gEquipment[i].iconName, 5);
+        name[5] = 0;
+        AddIconName(name);
+    }
+    AddIconName("bridg");
+}
+
+void AssignEquipmentIcons() {
+    int tbd = 0, gp20 = 0, i30 = 0, gen20 = 0, bridge = 0;
+    FindIconName("TBD", &tbd);
+    FindIconName("GP20", &gp20);
+    FindIconName("I30", &i30);
+    FindIconName("GEN20", &gen20);
+    FindIconName("bridg", &bridge);
+    gBridgeIconShape = int16_t(bridge);
+    for (int i = 0; i < gNumEquipment && i < kMaxEquipment; i++) {
+        EquipmentRecord& e = gEquipment[i];
+        char name[6];
+        std::memcpy(name, e.iconName, 5);
+        name[5] = 0;
+        int at = 0;
+        bool inTable = FindIconName(name, &at);
+        if (inTable && gUnitShapes[at].file) {
+            e.shape = uint16_t(at);
+            continue;
+        }
+        int shape = tbd;
+        switch (e.equipClass) {
+            case CLASS_INFANTRY: shape = i30; break;
+            case CLASS_FIGHTER:
+            case CLASS_TAC_BOMBER: shape = gp20; break;
+            case CLASS_UBOAT:
+            case CLASS_DESTROYER:
+            case CLASS_BATTLESHIP:
+            case CLASS_CARRIER:
+            case CLASS_BATTLE_CRUISER:
+            case CLASS_CRUISER:
+            case CLASS_LIGHT_CRUISER: shape = inTable ? gen20 : tbd; break;
+            default: break;
+        }
+        e.shape = uint16_t(shape);
+    }
+}

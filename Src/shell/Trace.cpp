@@ -1,0 +1,134 @@
+// The trace channels (silent unless a sink is set), DirectDraw error names and tracked allocation.
+#include "shell/Trace.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/Window.h"
+#include "platform/Banned.h"
+
+char gDebugText[1000];
+int32_t gAllocatedBytes = 0;
+
+namespace {
+std::mutex gSinkLock;
+FILE* gSink = nullptr;
+bool gCapture = false;
+std::string gCaptured;
+
+void Emit(const char* format, va_list args) {
+    std::lock_guard<std::mutex> lock(gSinkLock);
+    if (!gSink && !gCapture) return;
+    char text[2048];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (gCapture) gCaptured += text;
+    if (gSink) {
+        std::fputs(text, gSink);
+        std::fflush(gSink);
+    }
+}
+
+// Cursor show and hide around system boxes belong to the cursor module; these stay local to avoid a cycle.
+void FormatDebugText(const char* format, va_list args) { std::vsnprintf(gDebugText, sizeof gDebugText, format, args); }
+}  // namespace
+
+void SetTraceSink(const char* where) {
+    std::lock_guard<std::mutex> lock(gSinkLock);
+    if (gSink && gSink != stderr) std::fclose(gSink);
+    gSink = nullptr;
+    if (!where || !*where) return;
+    if (std::strcmp(where, "-") == 0) gSink = stderr;
+    else gSink = std::fopen(where, "a");
+}
+
+void SetTraceCapture(bool on) {
+    std::lock_guard<std::mutex> lock(gSinkLock);
+    gCapture = on;
+}
+const char* TraceCaptured() { return gCaptured.c_str(); }
+void ClearTraceCapture() {
+    std::lock_guard<std::mutex> lock(gSinkLock);
+    gCaptured.clear();
+}
+
+void DebugLog(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Emit(format, args);
+    va_end(args);
+}
+
+void MessageLog(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Emit(format, args);
+    va_end(args);
+}
+
+void DebugOutputf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatDebugText(format, args);
+    va_end(args);
+    DebugLog("%s", gDebugText);
+}
+
+void DebugMessageBox(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatDebugText(format, args);
+    va_end(args);
+    bool hidden = !PlatSystemCursorShown();
+    PlatShowSystemCursor(true);
+    PlatMessageBox(gDebugText, "Debug Message", MB_OK);
+    if (hidden) PlatShowSystemCursor(false);
+}
+
+int DebugYesNoBox(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatDebugText(format, args);
+    va_end(args);
+    bool hidden = !PlatSystemCursorShown();
+    PlatShowSystemCursor(true);
+    int answer = PlatMessageBox(gDebugText, "Debug Message", MB_YESNO);
+    if (hidden) PlatShowSystemCursor(false);
+    return answer;
+}
+
+void OutputError(DdResult result, int line, const char* file) {
+    char text[64];
+    if (const char* name = DdErrorName(result)) std::snprintf(text, sizeof text, "%s\n", name);
+    else std::snprintf(text, sizeof text, "Confused = %i \n", int(result));
+    DebugLog("OutputError : %s at %d from %s\n", text, line, file ? file : "");
+}
+
+void* TrackedMalloc(size_t size, int line, const char* file) {
+    if (size == 0) return nullptr;
+    void* p = std::malloc(size);
+    if (!p) {
+        DebugLog("we could not malloc %d \n", int(size));
+        return nullptr;
+    }
+    gAllocatedBytes += int32_t(size);
+    return p;
+}
+
+void* TrackedCalloc(size_t count, size_t size, int line, const char* file) {
+    if (count == 0 || size == 0) return nullptr;
+    if (count > SIZE_MAX / size) {
+        DebugLog("we could not Calloc %d \n", int(count * size));
+        return nullptr;
+    }
+    void* p = std::calloc(count, size);
+    if (!p) {
+        DebugLog("we could not Calloc %d \n", int(count * size));
+        return nullptr;
+    }
+    gAllocatedBytes += int32_t(count * size);
+    return p;
+}
