@@ -1,0 +1,118 @@
+// The data archive: lookups, handles, sequential reads and the refusal of malformed directories.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TempDir.h"
+#include "platform/Files.h"
+#include "shell/Fastfile.h"
+#include "shell/Trace.h"
+
+namespace {
+std::vector<uint8_t> Bytes(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
+
+std::string WriteArchive(const TempDir& dir, const std::map<std::string, std::vector<uint8_t>>& members) {
+    std::vector<uint8_t> image;
+    EXPECT_TRUE(BuildArchiveImage(members, image));
+    std::string path = dir / "vornak2.dat";
+    PlatWriteWholeFile(path, image.data(), image.size());
+    return path;
+}
+
+struct Archive : ::testing::Test {
+    TempDir dir;
+    void SetUp() override {
+        std::string path = WriteArchive(dir, {{"mouse.shp", Bytes("MOUSE")}, {"game.pal", Bytes("PAL")},
+                                              {"empty.shp", {}}, {"_under.x", Bytes("U")}, {"9.x", Bytes("9")}});
+        ASSERT_TRUE(FFOpenArchive(path.c_str(), 10));
+    }
+    void TearDown() override { FFCloseArchive(); }
+};
+}  // namespace
+
+TEST_F(Archive, FindsMembersWithoutRegardToCaseAndReadsThemWhole) {
+    FFHandle* h = FFOpenMember("MOUSE.SHP");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->size, 5u);
+    char buf[8] = {};
+    EXPECT_FALSE(FFReadMember(h, buf, 6));  // one byte too many: nothing copied, position kept
+    EXPECT_TRUE(FFReadMember(h, buf, 2));
+    EXPECT_TRUE(FFReadMember(h, buf + 2, 3));
+    EXPECT_STREQ(buf, "MOUSE");
+    EXPECT_FALSE(FFReadMember(h, buf, 1));
+    EXPECT_FALSE(FFReadMember(h, buf, -1));
+    EXPECT_TRUE(FFCloseMember(h));
+    EXPECT_FALSE(FFCloseMember(h));
+    EXPECT_NE(FFOpenMember("_under.x"), nullptr);
+    EXPECT_NE(FFOpenMember("9.x"), nullptr);
+    FFHandle* e = FFOpenMember("empty.shp");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->size, 0u);
+    for (const char* bad : {"", "missing.shp", "longer.than12", "\xff"}) EXPECT_EQ(FFOpenMember(bad), nullptr) << bad;
+    EXPECT_EQ(FFOpenMember(nullptr), nullptr);
+}
+
+TEST_F(Archive, TenHandlesAtMost) {
+    FFHandle* open[10];
+    for (auto& h : open) ASSERT_NE(h = FFOpenMember("game.pal"), nullptr);
+    EXPECT_EQ(FFOpenMember("game.pal"), nullptr);
+    FFCloseMember(open[4]);
+    EXPECT_NE(FFOpenMember("game.pal"), nullptr);
+}
+
+TEST_F(Archive, ComparisonFoldsOnlyCapitals) {
+    EXPECT_EQ(CompareArchiveNames("ABC", "abc"), 0);
+    EXPECT_LT(CompareArchiveNames("_", "a"), 0);
+    EXPECT_LT(CompareArchiveNames("9", "_"), 0);
+    EXPECT_NE(CompareArchiveNames("\xc4", "\xe4"), 0);
+}
+
+TEST(ArchiveDamage, MalformedDirectoriesAreRefusedAtOpen) {
+    TempDir dir;
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(BuildArchiveImage({{"a.shp", Bytes("AAAA")}, {"b.shp", Bytes("BB")}}, good));
+    auto patch32 = [](std::vector<uint8_t> v, size_t at, uint32_t value) {
+        std::memcpy(&v[at], &value, 4);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> image;
+    } cases[] = {
+        {"too short", {1, 0}},
+        {"count zero", patch32(good, 0, 0)},
+        {"count past the end", patch32(good, 0, 1000)},
+        {"offset past the end", patch32(good, 4 + 17, 5000)},
+        {"offsets going back", patch32(good, 4 + 17, 10)},
+        {"unsorted", [&] {
+             auto v = good;
+             std::swap(v[8], v[8 + 17]);  // a.shp <-> b.shp names' first letters
+             return v;
+         }()},
+        {"unterminated name", [&] {
+             auto v = good;
+             std::memset(&v[8], 'z', 13);
+             return v;
+         }()},
+    };
+    SetTraceCapture(true);
+    for (const Case& c : cases) {
+        ClearTraceCapture();
+        std::string path = dir / "bad.dat";
+        PlatWriteWholeFile(path, c.image.data(), c.image.size());
+        EXPECT_FALSE(FFOpenArchive(path.c_str(), 10)) << c.what;
+        EXPECT_FALSE(FFArchiveIsOpen()) << c.what;
+        if (c.image.size() > 2) EXPECT_NE(std::strstr(TraceCaptured(), "FFOpenArchive"), nullptr) << c.what;
+    }
+    SetTraceCapture(false);
+    std::string path = dir / "good.dat";
+    PlatWriteWholeFile(path, good.data(), good.size());
+    EXPECT_TRUE(FFOpenArchive(path.c_str(), 10));
+    // Opening again closes the first and invalidates its handles.
+    EXPECT_NE(FFOpenMember("a.shp"), nullptr);
+    EXPECT_FALSE(FFOpenArchive((dir / "missing.dat").c_str(), 10));
+    EXPECT_EQ(FFOpenMember("a.shp"), nullptr);
+    std::vector<uint8_t> twin;
+    EXPECT_FALSE(BuildArchiveImage({{"A.shp", Bytes("1")}, {"a.shp", Bytes("2")}}, twin));
+    EXPECT_FALSE(BuildArchiveImage({{"thirteen.char", Bytes("1")}}, twin));
+}

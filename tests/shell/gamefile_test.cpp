@@ -1,0 +1,153 @@
+// Data folders, whole-file loading, name helpers, listings and the unit-icon table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "shell/Fastfile.h"
+#include "shell/Gamefile.h"
+#include "shell/Init.h"
+#include "shell/Text.h"
+#include "world/Equipment.h"
+
+namespace {
+void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct Folders : ::testing::Test {
+    TempDir dir;
+    void SetUp() override {
+        PlatSetProgramFolder(dir.path);
+        ASSERT_TRUE(InitDataFolders());
+    }
+};
+}  // namespace
+
+TEST_F(Folders, FoldersComeFromTheProgramFolderOrTheDataDrive) {
+    EXPECT_EQ(std::string(gSaveFolder), dir.path + "save\\");
+    EXPECT_EQ(std::string(gScenarioDir), dir.path + "scenario\\");
+    EXPECT_EQ(std::string(gSfxFolder), "C:\\sfx\\");  // no local bank, no CD-ROM drive
+    EXPECT_EQ(std::string(gTalkFolder), ".\\sound\\");
+    std::filesystem::create_directories(dir / "sfx");
+    std::filesystem::create_directories(dir / "MAP");
+    Put(dir / "sfx/bank1.bnk", "b");
+    Put(dir / "MAP/map000.SHP", "m");
+    InitDataFolders();
+    EXPECT_EQ(std::string(gSfxFolder), dir.path + "sfx\\");
+    EXPECT_EQ(std::string(gMapFolder), dir.path + "map\\");
+}
+
+TEST_F(Folders, WholeFilesComeBackWithATrailingZeroAndMembersWithExactlyTheirSize) {
+    std::filesystem::create_directories(dir / "scenario");
+    Put(dir / "scenario/ten.txt", "0123456789");
+    int32_t size = 0;
+    uint8_t* data = LoadWholeFile("TEN.TXT", FOLDER_SCENARIO, &size, nullptr);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 10);
+    EXPECT_EQ(data[10], 0);
+    std::free(data);
+    Put(dir / "empty.txt", "");
+    size = -7;
+    EXPECT_EQ(LoadWholeFile("empty.txt", FOLDER_PROGRAM, &size, nullptr), nullptr);
+    EXPECT_EQ(size, -7);
+    EXPECT_EQ(LoadWholeFile("nothing", FOLDER_PROGRAM, &size, nullptr), nullptr);
+    uint8_t buffer[16];
+    EXPECT_EQ(LoadWholeFile((dir / "scenario/ten.txt").c_str(), 0, &size, buffer), buffer);
+
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(BuildArchiveImage({{"m.shp", {1, 2, 3}}, {"z.shp", {}}}, image));
+    PlatWriteWholeFile(dir / "a.dat", image.data(), image.size());
+    ASSERT_TRUE(FFOpenArchive((dir / "a.dat").c_str(), 10));
+    int32_t before = gArchiveBytesLoaded;
+    data = LoadArchiveMember("M.SHP", &size, nullptr);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 3);
+    EXPECT_EQ(gArchiveBytesLoaded - before, 3);
+    std::free(data);
+    EXPECT_EQ(LoadArchiveMember("z.shp", &size, nullptr), nullptr);  // empty counts as missing
+    FFCloseArchive();
+}
+
+TEST_F(Folders, NameHelpers) {
+    char name[32] = "camp1.scn";
+    gLanguage = 7;
+    LocalizeFileName(name);
+    EXPECT_STREQ(name, "camp1.deu");
+    std::snprintf(name, sizeof name, "nodot");
+    gLanguage = 12;
+    LocalizeFileName(name);
+    EXPECT_STREQ(name, "nodot.fra");
+    gLanguage = 9;
+    char out[64];
+    EXPECT_TRUE(GetFileNamePart("C:\\game\\scenario\\map12.map", out));
+    EXPECT_STREQ(out, "map12.map");
+    EXPECT_TRUE(GetFileNamePart("map12.map", out));
+    EXPECT_STREQ(out, "map12.map");
+    EXPECT_FALSE(GetFileNamePart(nullptr, out));
+    std::snprintf(name, sizeof name, "a.b.c");
+    StripExtension(name);
+    EXPECT_STREQ(name, "a.b");
+}
+
+TEST_F(Folders, ListingsSkipDotEntriesAndCanKeepOnlyFolders) {
+    std::filesystem::create_directories(dir / "save/old.sav");
+    Put(dir / "save/one.sav", "1");
+    Put(dir / "save/two.SAV", "22");
+    SaveListEntry entries[8] = {};
+    int n = ListDirectory(entries, 8, gSaveFolder, "*.sav", false);
+    ASSERT_EQ(n, 3);
+    EXPECT_STREQ(entries[0].name, "old.sav");
+    EXPECT_TRUE(entries[0].attributes & 0x10);
+    EXPECT_EQ(entries[2].sizeLow, 2u);
+    FreeDirectoryList(entries, n);
+    n = ListDirectory(entries, 8, gSaveFolder, "*.sav", true);
+    EXPECT_EQ(n, 1);
+    FreeDirectoryList(entries, n);
+    EXPECT_EQ(ListDirectory(entries, 2, gSaveFolder, "*.sav", false), 2);
+    FreeDirectoryList(entries, 2);
+    EXPECT_EQ(ListDirectory(entries, 8, gSaveFolder, "*.none", false), 0);
+    EXPECT_EQ(ListDirectory(entries, 8, nullptr, "*", false), 0);
+}
+
+TEST(IconNames, SortedWithoutTwinsAndFallbacksByClass) {
+    std::memset(gEquipment, 0, sizeof gEquipment);
+    struct Rec {
+        const char* icon;
+        uint8_t cls;
+    } recs[] = {{"", 0}, {"pz4", CLASS_TANK}, {"PZ4", CLASS_TANK}, {"dd1", CLASS_DESTROYER},
+                {"", CLASS_INFANTRY}, {"TBD", 0}, {"GP20", 0}, {"I30", 0}, {"GEN20", 0}, {"", CLASS_DESTROYER}};
+    gNumEquipment = sizeof recs / sizeof recs[0];
+    for (int i = 0; i < gNumEquipment; i++) {
+        std::memcpy(gEquipment[i].iconName, recs[i].icon, std::strlen(recs[i].icon));
+        gEquipment[i].equipClass = recs[i].cls;
+    }
+    BuildIconNameTable();
+    ASSERT_EQ(gIconNameCount, 7);  // pz4 once, plus bridg
+    for (int i = 1; i < gIconNameCount; i++) EXPECT_LT(strcasecmp(gIconNames[i - 1], gIconNames[i]), 0);
+    int at;
+    EXPECT_TRUE(FindIconName("PZ4", &at));
+    EXPECT_FALSE(FindIconName("aaa", &at));
+    EXPECT_EQ(at, 0);
+    EXPECT_FALSE(FindIconName("zzz", &at));
+    EXPECT_EQ(at, gIconNameCount);
+    EXPECT_FALSE(FindIconName("", &at));
+    // Only the pz4 and fallback sheets exist; the destroyer's own sheet is missing.
+    for (auto& s : gUnitShapes) s = ShapeSheet{};
+    static uint8_t dummy[16];
+    int pz4, gen20, i30, tbd;
+    FindIconName("pz4", &pz4);
+    FindIconName("GEN20", &gen20);
+    FindIconName("I30", &i30);
+    FindIconName("TBD", &tbd);
+    gUnitShapes[pz4].file = dummy;
+    AssignEquipmentIcons();
+    EXPECT_EQ(gEquipment[1].shape, pz4);
+    EXPECT_EQ(gEquipment[3].shape, gen20);  // named but missing: class fallback
+    EXPECT_EQ(gEquipment[4].shape, i30);    // no name, infantry
+    EXPECT_EQ(gEquipment[9].shape, tbd);    // no name, destroyer: not the naval fallback
+    FindIconName("bridg", &at);
+    EXPECT_EQ(gBridgeIconShape, at);
+    for (auto& s : gUnitShapes) s = ShapeSheet{};
+}
