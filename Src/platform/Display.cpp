@@ -246,7 +246,7 @@ DdResult DdBltFast(DdSurface* dst, int32_t x, int32_t y, DdSurface* src, const D
     if (!Valid(src)) return DDERR_INVALIDOBJECT;
     DdRect s = srcRect ? *srcRect : DdRect{0, 0, src->width, src->height};
     DdRect d{x, y, x + (s.right - s.left), y + (s.bottom - s.top)};
-    return DdBlt(dst, &d, src, &s, (flags & DDBLTFAST_SRCCOLORKEY) ? DDBLT_KEYSRC : 0);
+    return DdBlt(dst, &d, src, &s, (flags & DDBLTFAST_SRCCOLORKEY) ? uint32_t(DDBLT_KEYSRC) : 0u);
 }
 
 DdResult DdFill(DdSurface* dst, const DdRect* dstRect, uint8_t colour) {

@@ -102,7 +102,9 @@ TEST(ArchiveDamage, MalformedDirectoriesAreRefusedAtOpen) {
         PlatWriteWholeFile(path, c.image.data(), c.image.size());
         EXPECT_FALSE(FFOpenArchive(path.c_str(), 10)) << c.what;
         EXPECT_FALSE(FFArchiveIsOpen()) << c.what;
-        if (c.image.size() > 2) EXPECT_NE(std::strstr(TraceCaptured(), "FFOpenArchive"), nullptr) << c.what;
+        if (c.image.size() > 2) {
+            EXPECT_NE(std::strstr(TraceCaptured(), "FFOpenArchive"), nullptr) << c.what;
+        }
     }
     SetTraceCapture(false);
     std::string path = dir / "good.dat";

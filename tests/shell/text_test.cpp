@@ -47,7 +47,7 @@ TEST_F(Texts, ParserSplitsOnControlBytesAndCutsLongRuns) {
     // Strings past the capacity are dropped, not written out of bounds.
     char* two[2] = {};
     int count = 0;
-    ASSERT_TRUE(ParseTextInto(two, 2, reinterpret_cast<const uint8_t*>("a b c d"), 7, &count));
+    ASSERT_TRUE(ParseTextInto(two, 2, reinterpret_cast<const uint8_t*>("a\nb\nc\nd"), 7, &count));
     EXPECT_EQ(count, 2);
     for (char* s : two) std::free(s);
 }
