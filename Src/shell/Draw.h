@@ -3,6 +3,16 @@
 
 #include <cstdint>
 
+#include "platform/Display.h"
+
+// One screen area to copy between the pages; right and bottom exclusive.
+struct DirtyRect {
+    int32_t left, top, right, bottom;
+};
+constexpr int kMaxDirtyRects = 20;
+
+extern DirtyRect gDirtyRects[kMaxDirtyRects];
+extern int16_t gDirtyRectCount;
 extern uint8_t gDirtyAll;
 extern int16_t gPageScroll[4];  // x of page 0 and 1, then y of page 0 and 1
 extern int16_t gFlipPage;
@@ -11,6 +21,7 @@ extern uint8_t gMainBufferLocked;
 
 bool LockMainBuffer();
 void UnlockMainBuffer();
+// Inclusive screen coordinates.
 void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 void ClearDirtyRects();
 void FlipSurface();
@@ -18,3 +29,7 @@ bool PresentDirty(bool afterFlip);
 void FlipToGdi();
 void RedrawScreen();
 void UpdateScreen();
+
+// Blits into the back buffer, clipped to the screen; the clipped source is written back into srcRect.
+bool BltToBackBuffer(int32_t x, int32_t y, DdSurface* src, DdRect* srcRect, uint32_t flags);
+bool BltRectToBackBuffer(DdSurface* src, const DdRect* srcRect, const DdRect* dstRect, uint32_t flags);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "shell/Raster.h"
 
 struct ShapeSheet {
     uint8_t* file;   // the whole file image, or null
@@ -9,5 +12,59 @@ struct ShapeSheet {
     int32_t size;    // bytes of the image
 };
 
-// The frame count of a loaded image, or 0 when the image is not a valid shape file.
+#pragma pack(push, 1)
+struct ShapeFileHeader {
+    uint32_t reserved;
+    uint32_t count;
+};
+struct ShapeTableEntry {
+    uint32_t frameOffset;
+    uint32_t colourOffset;  // 0: no colour list
+};
+struct ShapeFrame {
+    uint32_t bounds;  // ((width - 1) << 16) | (height - 1)
+    uint32_t origin;
+    int32_t left, top, right, bottom;  // box relative to the hot spot, inclusive
+};
+#pragma pack(pop)
+static_assert(sizeof(ShapeFileHeader) == 8);
+static_assert(sizeof(ShapeTableEntry) == 8);
+static_assert(sizeof(ShapeFrame) == 24);
+
+// Frames wider or higher than this are refused at load.
+constexpr int32_t kMaxShapeSide = 4096;
+// Transformed drawing goes through a scratch image of this many bytes (640 x 480).
+constexpr int32_t kShapeScratchBytes = 640 * 480;
+
+// The frame count of a loaded image, or 0 when the image is not a valid shape file (traced).
 int32_t GetShapeCount(const uint8_t* file, int32_t size);
+
+// The raw routines take a checked image; frames outside the file's count are refused with -4.
+int DrawShape(const RasterPane* pane, const uint8_t* file, int frame, int x, int y);
+int DrawShapeTranslated(const RasterPane* pane, const uint8_t* file, int frame, int x, int y);
+void SetShapeTranslation(const uint8_t table[256]);
+enum : int { SHAPE_TRANSLATE = 1, SHAPE_REUSE_SCRATCH = 2 };
+int DrawShapeTransformed(const RasterPane* pane, const uint8_t* file, int frame, int x, int y, uint8_t* scratch,
+                         int angle, int32_t xScale, int32_t yScale, int flags);
+
+uint32_t GetShapeBoundsWord(const uint8_t* file, int frame);
+uint32_t GetShapeSize(const uint8_t* file, int frame);
+uint32_t GetShapeCorner(const uint8_t* file, int frame);
+void GetFrameSize(int frame, const ShapeSheet* sheet, int* width, int* height);
+// The guarded call of the screens: refuses a missing sheet or frame and adds the drawn area as dirty.
+bool DrawShapeFrame(const RasterPane* pane, const ShapeSheet* sheet, int frame, int x, int y);
+
+void GetTrigTenths(int angle, int32_t* cosine, int32_t* sine);
+struct ShapePoint {
+    int32_t x, y;
+};
+void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, int angle, int32_t xScale, int32_t yScale);
+
+// The writer: one frame from a pane's pixels (the box of pixels that are not `transparent`),
+// returning its byte size; a null `out` only measures.
+int32_t EncodeShapeFrame(const RasterPane* pane, uint8_t transparent, int hotX, int hotY, uint8_t* out);
+// One frame from a pixel block; the box is the block itself (transparent pixels become skips).
+std::vector<uint8_t> EncodeShapeBlock(const uint8_t* pixels, int width, int height, int pitch, uint8_t transparent,
+                                      int hotX, int hotY);
+// A whole file; frames with identical bytes share one copy.
+std::vector<uint8_t> BuildShapeFile(const std::vector<std::vector<uint8_t>>& frames);

@@ -1,0 +1,414 @@
+// Shape files: checking, decoding (plain, translated, mirrored and scaled), frame queries and the writer.
+#include "shell/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "shell/Draw.h"
+#include "shell/Init.h"
+#include "shell/Trace.h"
+#include "platform/Banned.h"
+
+namespace {
+uint8_t gTranslation[256];
+
+uint32_t U32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+ShapeFrame FrameAt(const uint8_t* file, int frame) {
+    ShapeFrame f;
+    std::memcpy(&f, file + U32(file + 8 + 8u * uint32_t(frame)), sizeof f);
+    return f;
+}
+
+const uint8_t* RowsAt(const uint8_t* file, int frame) { return file + U32(file + 8 + 8u * uint32_t(frame)) + sizeof(ShapeFrame); }
+
+bool FrameInFile(const uint8_t* file, int frame) { return file && frame >= 0 && uint32_t(frame) < U32(file + 4); }
+
+// Checks one frame's rows; false when a code runs past the file or past the box width.
+bool CheckRows(const uint8_t* file, int32_t size, uint32_t at, int32_t width, int32_t height) {
+    for (int32_t row = 0; row < height; ++row) {
+        int64_t col = 0;
+        for (;;) {
+            if (at >= uint32_t(size)) return false;
+            const uint8_t b = file[at++];
+            if (b == 0) break;
+            if (at >= uint32_t(size)) return false;
+            if (b == 1) {
+                col += file[at++];
+                continue;
+            }
+            const int n = b / 2;
+            if (col + n > width) return false;
+            col += n;
+            at += (b & 1) ? uint32_t(n) : 1u;
+            if (at > uint32_t(size)) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+int32_t GetShapeCount(const uint8_t* file, int32_t size) {
+    if (!file || size < int32_t(sizeof(ShapeFileHeader))) {
+        DebugLog("GetShapeCount : image too small \n");
+        return 0;
+    }
+    const uint32_t count = U32(file + 4);
+    if (count == 0 || count > uint32_t(size - 8) / 8) {
+        DebugLog("GetShapeCount : frame table past the end \n");
+        return 0;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = U32(file + 8 + 8 * i), colours = U32(file + 12 + 8 * i);
+        if (at > uint32_t(size) || uint32_t(size) - at < sizeof(ShapeFrame)) {
+            DebugLog("GetShapeCount : frame %u past the end \n", i);
+            return 0;
+        }
+        if (colours) {
+            if (colours > uint32_t(size) - 4 || U32(file + colours) > (uint32_t(size) - colours - 4) / 4) {
+                DebugLog("GetShapeCount : colour list of frame %u past the end \n", i);
+                return 0;
+            }
+        }
+        ShapeFrame f;
+        std::memcpy(&f, file + at, sizeof f);
+        if (f.right < f.left || f.bottom < f.top) continue;  // empty box, no rows
+        const int64_t w = int64_t(f.right) - f.left + 1, h = int64_t(f.bottom) - f.top + 1;
+        if (w > kMaxShapeSide || h > kMaxShapeSide || f.bounds != ((uint32_t(w - 1) << 16) | uint32_t(h - 1))) {
+            DebugLog("GetShapeCount : frame %u has a bad box \n", i);
+            return 0;
+        }
+        if (!CheckRows(file, size, at + uint32_t(sizeof(ShapeFrame)), int32_t(w), int32_t(h))) {
+            DebugLog("GetShapeCount : rows of frame %u run past their box or the file \n", i);
+            return 0;
+        }
+    }
+    return int32_t(count);
+}
+
+namespace {
+int DrawFrame(const RasterPane* pane, const uint8_t* file, int frame, int x, int y, const uint8_t* table) {
+    RasterClip c;
+    if (int r = ClipRasterPane(pane, c)) return r;
+    if (!FrameInFile(file, frame)) return RASTER_EMPTY_FRAME;
+    const ShapeFrame f = FrameAt(file, frame);
+    if (f.right < f.left || f.bottom < f.top) return RASTER_EMPTY_FRAME;
+    const int64_t hx = int64_t(x) + c.originX, hy = int64_t(y) + c.originY;
+    const int64_t bl = hx + f.left, bt = hy + f.top, br = hx + f.right, bb = hy + f.bottom;
+    if (br < c.left || bl > c.right || bb < c.top || bt > c.bottom) return RASTER_OUTSIDE;
+    const uint8_t* p = RowsAt(file, frame);
+    const int64_t rows = int64_t(f.bottom) - f.top + 1;
+    for (int64_t r = 0; r < rows; ++r) {
+        const int64_t wy = bt + r;
+        if (wy > c.bottom) break;
+        const bool visible = wy >= c.top;
+        uint8_t* line = visible ? c.pixels + wy * c.pitch : nullptr;
+        int64_t col = bl;
+        for (;;) {
+            const uint8_t b = *p++;
+            if (b == 0) break;
+            if (b == 1) {
+                col += *p++;
+                continue;
+            }
+            const int64_t n = b / 2;
+            const bool literal = b & 1;
+            if (visible) {
+                const int64_t from = std::max<int64_t>(col, c.left), to = std::min<int64_t>(col + n - 1, c.right);
+                for (int64_t wx = from; wx <= to; ++wx) {
+                    uint8_t v = literal ? p[wx - col] : *p;
+                    line[wx] = table ? table[v] : v;
+                }
+            }
+            p += literal ? n : 1;
+            col += n;
+        }
+    }
+    return RASTER_OK;
+}
+}  // namespace
+
+int DrawShape(const RasterPane* pane, const uint8_t* file, int frame, int x, int y) {
+    return DrawFrame(pane, file, frame, x, y, nullptr);
+}
+
+int DrawShapeTranslated(const RasterPane* pane, const uint8_t* file, int frame, int x, int y) {
+    return DrawFrame(pane, file, frame, x, y, gTranslation);
+}
+
+void SetShapeTranslation(const uint8_t table[256]) { std::memcpy(gTranslation, table, 256); }
+
+uint32_t GetShapeBoundsWord(const uint8_t* file, int frame) { return FrameInFile(file, frame) ? FrameAt(file, frame).bounds : 0; }
+
+uint32_t GetShapeSize(const uint8_t* file, int frame) {
+    if (!FrameInFile(file, frame)) return 0;
+    const ShapeFrame f = FrameAt(file, frame);
+    return (uint32_t(f.right - f.left + 1) << 16) | (uint32_t(f.bottom - f.top + 1) & 0xFFFF);
+}
+
+uint32_t GetShapeCorner(const uint8_t* file, int frame) {
+    if (!FrameInFile(file, frame)) return 0;
+    const ShapeFrame f = FrameAt(file, frame);
+    return (uint32_t(f.left) << 16) | (uint32_t(f.top) & 0xFFFF);
+}
+
+void GetFrameSize(int frame, const ShapeSheet* sheet, int* width, int* height) {
+    if (!sheet || !sheet->file || frame < 0 || frame >= sheet->count) {
+        *width = 80;
+        *height = 50;
+        return;
+    }
+    const uint32_t b = GetShapeBoundsWord(sheet->file, frame);
+    *width = int(b >> 16) + 1;
+    *height = int(b & 0xFFFF) + 1;
+}
+
+bool DrawShapeFrame(const RasterPane* pane, const ShapeSheet* sheet, int frame, int x, int y) {
+    if (!pane || !sheet || !sheet->file || frame < 0 || frame >= sheet->count || !gDirectDraw) return false;
+    const bool onBack = pane->window == &gMainBufferWindow;
+    bool lockedHere = false;
+    if (onBack && !gMainBufferLocked) {
+        if (!LockMainBuffer()) return false;
+        lockedHere = true;
+    }
+    const int result = DrawShape(pane, sheet->file, frame, x, y);
+    if (lockedHere) UnlockMainBuffer();
+    if (result != 0) return false;
+    if (onBack) {
+        int w, h;
+        GetFrameSize(frame, sheet, &w, &h);
+        const int left = x + pane->x0, top = y + pane->y0;
+        AddDirtyRect(left, top, left + w, top + h);
+    }
+    return true;
+}
+
+void GetTrigTenths(int angle, int32_t* cosine, int32_t* sine) {
+    static int32_t table[901];
+    static bool built = false;
+    if (!built) {
+        for (int i = 0; i <= 900; ++i) table[i] = int32_t(std::lround(65536.0 * std::cos(i / 10.0 * M_PI / 180.0)));
+        table[900] = 0;
+        built = true;
+    }
+    int a = angle % 3600;
+    if (a < 0) a += 3600;
+    if (a <= 900) {
+        *cosine = table[a];
+        *sine = table[900 - a];
+    } else if (a <= 1800) {
+        const int b = 1800 - a;
+        *cosine = -table[b];
+        *sine = table[900 - b];
+    } else {
+        const int b = 3600 - a;
+        if (b <= 900) {
+            *cosine = table[b];
+            *sine = -table[900 - b];
+        } else {
+            const int b2 = 1800 - b;
+            *cosine = -table[b2];
+            *sine = -table[900 - b2];
+        }
+    }
+}
+
+static int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, int angle, int32_t xScale, int32_t yScale) {
+    const int64_t sx = FloorDiv(int64_t(point.x - centre.x) * xScale, 65536);
+    const int64_t sy = FloorDiv(int64_t(point.y - centre.y) * yScale, 65536);
+    int32_t c, s;
+    GetTrigTenths(angle, &c, &s);
+    auto r = [](int64_t v) { return FloorDiv(v + 32768, 65536); };
+    out->x = int32_t(centre.x + r(sx * c) - r(sy * s));
+    out->y = int32_t(centre.y + r(sy * c) + r(sx * s));
+}
+
+int DrawShapeTransformed(const RasterPane* pane, const uint8_t* file, int frame, int x, int y, uint8_t* scratch,
+                         int angle, int32_t xScale, int32_t yScale, int flags) {
+    if (xScale == 0x10000 && yScale == 0x10000 && angle == 0)
+        return (flags & SHAPE_TRANSLATE) ? DrawShapeTranslated(pane, file, frame, x, y) : DrawShape(pane, file, frame, x, y);
+    if (!FrameInFile(file, frame) || !scratch) return RASTER_EMPTY_FRAME;
+    const ShapeFrame f = FrameAt(file, frame);
+    if (f.right < f.left || f.bottom < f.top) return RASTER_EMPTY_FRAME;
+    const int32_t w = f.right - f.left + 1, h = f.bottom - f.top + 1;
+    if (int64_t(w) * h > kShapeScratchBytes) return RASTER_EMPTY_FRAME;  // would not fit the scratch image
+    if (!(flags & SHAPE_REUSE_SCRATCH)) {
+        RasterWindow sw{scratch, w - 1, h - 1, 0, 0};
+        RasterPane sp{&sw, 0, 0, w - 1, h - 1};
+        WipePane(&sp, 255);
+        DrawFrame(&sp, file, frame, -f.left, -f.top, (flags & SHAPE_TRANSLATE) ? gTranslation : nullptr);
+    }
+    RasterClip c;
+    if (int r = ClipRasterPane(pane, c)) return r;
+    struct Corner {
+        int64_t x, y, u, v;
+    } q[4];
+    const ShapePoint tex[4] = {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}};
+    const ShapePoint centre{-f.left, -f.top};
+    const int64_t moveX = int64_t(x) + f.left + c.originX, moveY = int64_t(y) + f.top + c.originY;
+    for (int k = 0; k < 4; ++k) {
+        ShapePoint o;
+        TransformShapePoint(tex[k], &o, centre, angle, xScale, yScale);
+        q[k] = {o.x + moveX, o.y + moveY, tex[k].x, tex[k].y};
+    }
+    auto allBeyond = [&](auto test) { return test(q[0]) && test(q[1]) && test(q[2]) && test(q[3]); };
+    if (allBeyond([&](const Corner& p) { return p.x < c.left; }) || allBeyond([&](const Corner& p) { return p.x > c.right; }) ||
+        allBeyond([&](const Corner& p) { return p.y < c.top; }) || allBeyond([&](const Corner& p) { return p.y > c.bottom; }))
+        return RASTER_OK;
+    int topK = 0, botK = 0;
+    for (int k = 1; k < 4; ++k) {
+        if (q[k].y < q[topK].y) topK = k;
+        if (q[k].y > q[botK].y) botK = k;
+    }
+    if (q[topK].y == q[botK].y) return RASTER_OK;
+    // x, u, v (16.16, plus one half) of a chain at row y: the chain walks from the top corner by dir.
+    auto chainAt = [&](int dir, int64_t row, int64_t out[3]) {
+        int a = topK;
+        for (int steps = 0; steps < 4; ++steps) {
+            const int b = (a + dir + 4) % 4;
+            if (q[b].y >= row && q[b].y > q[a].y) {
+                const int64_t dy = q[b].y - q[a].y, t = row - q[a].y;
+                out[0] = q[a].x * 65536 + 32768 + (q[b].x - q[a].x) * 65536 * t / dy;
+                out[1] = q[a].u * 65536 + 32768 + (q[b].u - q[a].u) * 65536 * t / dy;
+                out[2] = q[a].v * 65536 + 32768 + (q[b].v - q[a].v) * 65536 * t / dy;
+                return;
+            }
+            if (b == botK) break;
+            a = b;
+        }
+        out[0] = q[botK].x * 65536 + 32768;
+        out[1] = q[botK].u * 65536 + 32768;
+        out[2] = q[botK].v * 65536 + 32768;
+    };
+    const int64_t rowFrom = std::max<int64_t>(q[topK].y, c.top), rowTo = std::min<int64_t>(q[botK].y, c.bottom);
+    for (int64_t row = rowFrom; row <= rowTo; ++row) {
+        int64_t e1[3], e2[3];
+        chainAt(+1, row, e1);
+        chainAt(-1, row, e2);
+        if (e1[0] > e2[0]) std::swap(e1, e2);
+        const int64_t colL = e1[0] >> 16, colR = e2[0] >> 16;
+        const int64_t span = colR - colL;
+        uint8_t* line = c.pixels + row * c.pitch;
+        for (int64_t col = std::max<int64_t>(colL, c.left); col <= std::min<int64_t>(colR, c.right); ++col) {
+            int64_t u = e1[1], v = e1[2];
+            if (span > 0) {
+                u += (e2[1] - e1[1]) * (col - colL) / span;
+                v += (e2[2] - e1[2]) * (col - colL) / span;
+            }
+            const int64_t tu = std::clamp<int64_t>(u >> 16, 0, w - 1), tv = std::clamp<int64_t>(v >> 16, 0, h - 1);
+            const uint8_t px = scratch[tv * w + tu];
+            if (px != 255) line[col] = px;
+        }
+    }
+    return RASTER_OK;
+}
+
+namespace {
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    uint8_t b[4];
+    std::memcpy(b, &v, 4);
+    out.insert(out.end(), b, b + 4);
+}
+
+// Codes one row of `width` pixels.
+void EncodeRow(const uint8_t* row, int width, uint8_t transparent, std::vector<uint8_t>& out) {
+    int i = 0;
+    // Trailing transparent pixels need no code.
+    int end = width;
+    while (end > 0 && row[end - 1] == transparent) --end;
+    while (i < end) {
+        if (row[i] == transparent) {
+            int n = 0;
+            while (i + n < end && row[i + n] == transparent && n < 255) ++n;
+            out.push_back(1);
+            out.push_back(uint8_t(n));
+            i += n;
+            continue;
+        }
+        int run = 1;
+        while (i + run < end && row[i + run] == row[i] && run < 127) ++run;
+        if (run >= 3) {
+            out.push_back(uint8_t(run * 2));
+            out.push_back(row[i]);
+            i += run;
+            continue;
+        }
+        // Literal up to the next transparent pixel or run of three.
+        int n = 0;
+        while (i + n < end && n < 127 && row[i + n] != transparent &&
+               !(i + n + 2 < end && row[i + n] == row[i + n + 1] && row[i + n] == row[i + n + 2]))
+            ++n;
+        if (n == 0) n = 1;
+        out.push_back(uint8_t(n * 2 + 1));
+        out.insert(out.end(), row + i, row + i + n);
+        i += n;
+    }
+    out.push_back(0);
+}
+
+std::vector<uint8_t> EncodeBox(const uint8_t* pixels, int pitch, int l, int t, int r, int b, uint8_t transparent, int hotX,
+                               int hotY) {
+    std::vector<uint8_t> out;
+    const bool empty = r < l || b < t;
+    const uint32_t bounds = empty ? 0 : ((uint32_t(r - l) << 16) | uint32_t(b - t));
+    PutU32(out, bounds);
+    PutU32(out, 0);
+    PutU32(out, uint32_t(empty ? 0 : l - hotX));
+    PutU32(out, uint32_t(empty ? 0 : t - hotY));
+    PutU32(out, uint32_t(empty ? -1 : r - hotX));
+    PutU32(out, uint32_t(empty ? -1 : b - hotY));
+    if (!empty)
+        for (int y = t; y <= b; ++y) EncodeRow(pixels + int64_t(y) * pitch + l, r - l + 1, transparent, out);
+    return out;
+}
+}  // namespace
+
+int32_t EncodeShapeFrame(const RasterPane* pane, uint8_t transparent, int hotX, int hotY, uint8_t* out) {
+    RasterClip c;
+    if (ClipRasterPane(pane, c) != RASTER_OK) return 0;
+    int l = c.right + 1, t = c.bottom + 1, r = c.left - 1, b = c.top - 1;
+    for (int y = c.top; y <= c.bottom; ++y)
+        for (int x = c.left; x <= c.right; ++x)
+            if (c.pixels[int64_t(y) * c.pitch + x] != transparent) {
+                l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+            }
+    // Box and hot spot in pane coordinates.
+    std::vector<uint8_t> bytes = EncodeBox(c.pixels, c.pitch, l, t, r, b, transparent, hotX + c.originX, hotY + c.originY);
+    if (out) std::memcpy(out, bytes.data(), bytes.size());
+    return int32_t(bytes.size());
+}
+
+std::vector<uint8_t> EncodeShapeBlock(const uint8_t* pixels, int width, int height, int pitch, uint8_t transparent,
+                                      int hotX, int hotY) {
+    return EncodeBox(pixels, pitch, 0, 0, width - 1, height - 1, transparent, hotX, hotY);
+}
+
+std::vector<uint8_t> BuildShapeFile(const std::vector<std::vector<uint8_t>>& frames) {
+    std::vector<uint8_t> out;
+    PutU32(out, 0);
+    PutU32(out, uint32_t(frames.size()));
+    const size_t tableAt = out.size();
+    out.resize(tableAt + 8 * frames.size());
+    std::map<std::vector<uint8_t>, uint32_t> seen;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        uint32_t at;
+        auto it = seen.find(frames[i]);
+        if (it != seen.end()) {
+            at = it->second;
+        } else {
+            at = uint32_t(out.size());
+            out.insert(out.end(), frames[i].begin(), frames[i].end());
+            seen.emplace(frames[i], at);
+        }
+        std::memcpy(out.data() + tableAt + 8 * i, &at, 4);
+    }
+    return out;
+}
