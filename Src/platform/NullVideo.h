@@ -12,5 +12,3 @@ struct NullBoxRecord {
 };
 
 const std::vector<NullBoxRecord>& NullVideoBoxes();
-// The next system message box gets this answer (IDOK, IDYES, ...).
-void NullVideoQueueAnswer(int answer);

@@ -1,10 +1,5 @@
 // The headless video backend: input from a timed script on a virtual clock, message boxes answered by the script.
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,210 +7,64 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/NullVideo.h"
+#include "platform/Script.h"
 #include "platform/Window.h"
 #include "platform/Banned.h"
 
 namespace {
-struct ScriptEvent {
-    uint32_t at;  // ms after the window opened
-    std::string verb;
-    std::vector<std::string> args;
-    int line;
-};
-
 std::vector<NullBoxRecord> gBoxes;
-std::deque<int> gAnswers;
-
-uint32_t ParseKeyName(std::string name) {
-    for (auto& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-    static const struct {
-        const char* name;
-        uint32_t vk;
-    } names[] = {{"ESC", VK_ESCAPE},     {"ESCAPE", VK_ESCAPE}, {"ENTER", VK_RETURN},   {"RETURN", VK_RETURN},
-                 {"SPACE", VK_SPACE},    {"BACK", VK_BACK},     {"BACKSPACE", VK_BACK}, {"TAB", VK_TAB},
-                 {"UP", VK_UP},          {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT},      {"RIGHT", VK_RIGHT},
-                 {"HOME", VK_HOME},      {"END", VK_END},       {"INSERT", VK_INSERT},  {"DELETE", VK_DELETE},
-                 {"ADD", VK_ADD},        {"PLUS", VK_ADD},      {"SUBTRACT", VK_SUBTRACT}, {"MINUS", VK_SUBTRACT},
-                 {"SHIFT", VK_SHIFT},    {"CTRL", VK_CONTROL},  {"ALT", VK_MENU},       {"PGUP", VK_PRIOR},
-                 {"PGDN", VK_NEXT}};
-    for (auto& n : names)
-        if (name == n.name) return n.vk;
-    if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-        int f = std::atoi(name.c_str() + 1);
-        if (f >= 1 && f <= 24) return VK_F1 + uint32_t(f - 1);
-    }
-    if (name.size() == 1 && (std::isalnum(static_cast<unsigned char>(name[0])))) return uint32_t(name[0]);
-    return 0;
-}
 
 class NullVideo : public VideoBackend {
 public:
     explicit NullVideo(const std::string& params) {
         std::stringstream ss(params);
-        std::string item;
+        std::string item, scriptPath;
         bool realtime = false;
         while (std::getline(ss, item, ',')) {
-            if (item.rfind("script=", 0) == 0) scriptPath_ = item.substr(7);
+            if (item.rfind("script=", 0) == 0) scriptPath = item.substr(7);
             else if (item == "realtime") realtime = true;
-            else if (item == "hold") hold_ = true;
+            else if (item == "hold") script_.hold = true;
         }
         PlatClockSetVirtual(!realtime);
-        if (!scriptPath_.empty()) Load(scriptPath_);
+        if (!scriptPath.empty()) script_.Load(scriptPath);
     }
 
     bool OpenWindow(const char*) override {
         open_ = true;
-        start_ = PlatTime();
+        script_.Start(PlatTime());
         return true;
     }
     void CloseWindow() override { open_ = false; }
-    void Present(const uint8_t*, const DdPaletteEntry*) override {}
     bool IsHeadless() const override { return true; }
 
     void Pump(uint32_t waitMs) override {
         PollSingleInstance();
-        if (!open_) {
-            PlatClockWaitUntil(PlatTime() + waitMs);
-            return;
-        }
-        if (Deliver()) return;
+        if (open_ && script_.Deliver(PlatTime())) return;
         if (waitMs == 0) return;
-        uint32_t now = PlatTime();
-        uint32_t target = now + waitMs;
-        if (next_ < events_.size()) {
-            uint32_t due = start_ + events_[next_].at;
-            if (int32_t(due - target) < 0) target = due;
-        }
+        uint32_t target = PlatTime() + waitMs;
+        uint32_t due;
+        if (open_ && script_.NextDue(due) && int32_t(due - target) < 0) target = due;
         PlatClockWaitUntil(target);
-        Deliver();
+        if (open_) script_.Deliver(PlatTime());
     }
 
     int MessageBox(const char* text, const char* caption, int type) override {
         int answer = type == MB_YESNO ? IDYES : (type == MB_RETRYCANCEL ? IDCANCEL : IDOK);
-        if (!gAnswers.empty()) {
-            answer = gAnswers.front();
-            gAnswers.pop_front();
-        }
+        TakeScriptedAnswer(answer);
         gBoxes.push_back(NullBoxRecord{caption, text, type, answer});
         std::fprintf(stderr, "[message box] %s: %s\n", caption, text);
         return answer;
     }
 
 private:
-    void Load(const std::string& path) {
-        std::ifstream in(path);
-        if (!in) {
-            std::fprintf(stderr, "vornak: cannot read input script %s\n", path.c_str());
-            return;
-        }
-        std::string line;
-        uint32_t t = 0;
-        int number = 0;
-        while (std::getline(in, line)) {
-            number++;
-            if (size_t hash = line.find('#'); hash != std::string::npos && line.rfind("text ", 0) != 0) line.resize(hash);
-            std::stringstream ls(line);
-            ScriptEvent e;
-            e.line = number;
-            if (!(ls >> e.verb)) continue;
-            if (e.verb == "text") {
-                std::string rest;
-                std::getline(ls, rest);
-                if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-                e.args.push_back(rest);
-            } else {
-                std::string a;
-                while (ls >> a) e.args.push_back(a);
-            }
-            if (e.verb == "wait") {
-                t += e.args.empty() ? 0 : uint32_t(std::strtoul(e.args[0].c_str(), nullptr, 10));
-                continue;
-            }
-            e.at = t;
-            events_.push_back(e);
-        }
-    }
-
-    // Runs every script step that is due; at the end of the script the window is asked to close.
-    bool Deliver() {
-        bool any = false;
-        uint32_t now = PlatTime();
-        while (next_ < events_.size() && int32_t(now - (start_ + events_[next_].at)) >= 0) {
-            Run(events_[next_++]);
-            any = true;
-        }
-        if (next_ >= events_.size() && !hold_ && !closed_) {
-            closed_ = true;
-            InputClose();
-            any = true;
-        }
-        return any;
-    }
-
-    void Key(uint32_t vk, bool down) {
-        if (vk) InputKey(vk, down, false);
-    }
-
-    void Run(const ScriptEvent& e) {
-        auto arg = [&](size_t i) { return i < e.args.size() ? e.args[i] : std::string(); };
-        auto num = [&](size_t i) { return int(std::strtol(arg(i).c_str(), nullptr, 10)); };
-        if (e.verb == "move") {
-            InputMouseMove(num(0), num(1));
-        } else if (e.verb == "down" || e.verb == "up") {
-            InputMouseButton(arg(0) == "right", e.verb == "down");
-        } else if (e.verb == "click" || e.verb == "rclick") {
-            bool right = e.verb == "rclick" || arg(2) == "right";
-            InputMouseMove(num(0), num(1));
-            InputMouseButton(right, true);
-            InputMouseButton(right, false);
-        } else if (e.verb == "key" || e.verb == "keydown" || e.verb == "keyup") {
-            std::vector<uint32_t> keys;
-            std::stringstream ks(arg(0));
-            std::string part;
-            while (std::getline(ks, part, '+')) keys.push_back(ParseKeyName(part));
-            if (keys.empty() || keys.back() == 0) {
-                std::fprintf(stderr, "vornak: script line %d: unknown key \"%s\"\n", e.line, arg(0).c_str());
-                return;
-            }
-            if (e.verb != "keyup")
-                for (uint32_t k : keys) Key(k, true);
-            if (e.verb != "keydown")
-                for (size_t i = keys.size(); i-- > 0;) Key(keys[i], false);
-        } else if (e.verb == "text") {
-            for (unsigned char c : arg(0)) InputChar(c);
-        } else if (e.verb == "char") {
-            InputChar(uint8_t(num(0)));
-        } else if (e.verb == "activate") {
-            InputActivate(num(0) != 0);
-        } else if (e.verb == "close") {
-            InputClose();
-        } else if (e.verb == "answer") {
-            std::string a = arg(0);
-            gAnswers.push_back(a == "YES" ? IDYES : a == "NO" ? IDNO : a == "CANCEL" ? IDCANCEL : a == "RETRY" ? IDRETRY : IDOK);
-        } else if (e.verb == "screenshot") {
-            Key(VK_F11, true);
-            Key(VK_F11, false);
-        } else if (e.verb == "hold") {
-            hold_ = true;
-        } else {
-            std::fprintf(stderr, "vornak: script line %d: unknown step \"%s\"\n", e.line, e.verb.c_str());
-        }
-    }
-
-    std::string scriptPath_;
-    std::vector<ScriptEvent> events_;
-    size_t next_ = 0;
-    uint32_t start_ = 0;
+    ScriptPlayer script_;
     bool open_ = false;
-    bool hold_ = false;
-    bool closed_ = false;
 };
 }  // namespace
 
 std::unique_ptr<VideoBackend> MakeNullVideo(const std::string& params) { return std::make_unique<NullVideo>(params); }
 
 const std::vector<NullBoxRecord>& NullVideoBoxes() { return gBoxes; }
-void NullVideoQueueAnswer(int answer) { gAnswers.push_back(answer); }
 
 #ifndef VK_HAVE_SDL
 std::unique_ptr<VideoBackend> MakeSdlVideo(const std::string&) { return nullptr; }

@@ -7,6 +7,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Script.h"
 #include "platform/Window.h"
 #include "platform/Banned.h"
 
@@ -72,6 +73,8 @@ void PostUtf8(const char* text) {
 
 class SdlVideo : public VideoBackend {
 public:
+    // A script drives a real window too, for the smoke test under a virtual X server.
+    void LoadScript(const std::string& path) { scripted_ = script_.Load(path); }
     bool Start() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -115,6 +118,7 @@ public:
         UpdateIntegerScale();
         SDL_StartTextInput();
         SDL_ShowCursor(SDL_DISABLE);
+        script_.Start(PlatTime());
         return true;
     }
 
@@ -160,6 +164,7 @@ public:
             PlatClockWaitUntil(PlatTime() + waitMs);
             return;
         }
+        if (scripted_ && script_.Deliver(PlatTime())) waitMs = 0;
         SDL_Event e;
         bool got = waitMs ? SDL_WaitEventTimeout(&e, int(waitMs)) != 0 : SDL_PollEvent(&e) != 0;
         while (got) {
@@ -194,9 +199,14 @@ public:
         data.message = text;
         data.numbuttons = count;
         data.buttons = buttons;
-        SDL_ShowCursor(SDL_ENABLE);
         int answer = -1;
         std::fprintf(stderr, "%s: %s\n", caption, text);
+        if (scripted_) {
+            answer = type == MB_YESNO ? IDYES : (type == MB_RETRYCANCEL ? IDCANCEL : IDOK);
+            TakeScriptedAnswer(answer);
+            return answer;
+        }
+        SDL_ShowCursor(SDL_ENABLE);
         if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
             answer = type == MB_YESNO ? IDNO : (type == MB_RETRYCANCEL ? IDCANCEL : IDOK);
         SDL_ShowCursor(PlatSystemCursorShown() ? SDL_ENABLE : SDL_DISABLE);
@@ -287,11 +297,14 @@ private:
     SDL_Texture* texture_ = nullptr;
     bool haveFrame_ = false;
     bool started_ = false;
+    bool scripted_ = false;
+    ScriptPlayer script_;
 };
 }  // namespace
 
-std::unique_ptr<VideoBackend> MakeSdlVideo(const std::string&) {
+std::unique_ptr<VideoBackend> MakeSdlVideo(const std::string& params) {
     auto v = std::make_unique<SdlVideo>();
+    if (params.rfind("script=", 0) == 0) v->LoadScript(params.substr(7));
     v->Start();
     return v;
 }
