@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "TempDir.h"
@@ -55,7 +56,9 @@ TEST(Mutation, TextParserStaysInsideItsSlots) {
         ASSERT_TRUE(ParseTextInto(slots, 50, data.data(), int32_t(data.size()), &count));
         EXPECT_LE(count, 50);
         for (char* s : slots) {
-            if (s) EXPECT_LE(std::strlen(s), 255u);
+            if (s) {
+                EXPECT_LE(std::strlen(s), 255u);
+            }
             std::free(s);
         }
     }
