@@ -52,8 +52,35 @@ enum EquipClass : uint8_t {
     CLASS_CRUISER = 20, CLASS_LIGHT_CRUISER = 21,
 };
 
+enum : uint32_t {
+    EQUIP_IN_USE = 0x1, EQUIP_IGNORES_ENTRENCH = 0x4, EQUIP_BRIDGING = 0x8, EQUIP_SOFT_DEFENCE_ONLY = 0x10,
+    EQUIP_HARD_DEFENCE_ONLY = 0x20, EQUIP_AIR_DEFENCE_ONLY = 0x40, EQUIP_NOT_FOR_PLAYERS = 0x80,
+    EQUIP_NOT_FOR_COMPUTER = 0x100, EQUIP_ROUGH_AS_CLEAR = 0x200,
+};
+
 constexpr int kMaxEquipment = 1000;
+constexpr int kCountryCount = 27;
+constexpr int kClassCount = 22;
+constexpr int kMoveModeCount = 11;
+
 extern EquipmentRecord gEquipment[kMaxEquipment];
 extern uint16_t gNumEquipment;
+extern int16_t gAirTransportOfCountry[kCountryCount];
+extern int16_t gSeaTransportOfCountry[kCountryCount];
+// The table as last loaded or saved, for the editor's unsaved-changes test.
+extern EquipmentRecord gEquipmentCopy[kMaxEquipment];
+extern uint16_t gNumEquipmentCopy;
+extern uint8_t gEquipModified;
 
+// Reads an ".eqp" file and its names file; a refused file leaves the table as it was.
 uint8_t LoadEquipFile(const char* path);
+// Checks an ".eqp" image; false (with the reason in why, 120 bytes) when it must not be loaded.
+bool CheckEquipImage(const uint8_t* data, int32_t size, char* why);
+// Writes the count and count records, then the names beside them; false leaves the old files whole.
+bool SaveEquipFile(int count, const char* path);
+// The names file of an equipment file, in place; path must hold 260 bytes.
+char* ReplaceExtWithTxt(char* path, const char* ext);
+bool EquipHasCountry(const EquipmentRecord& e, int country);
+void SetEquipCountry(EquipmentRecord& e, int country);
+// The lowest country set in the mask, 0 when none.
+int LowestEquipCountry(const EquipmentRecord& e);

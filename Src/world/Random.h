@@ -1,4 +1,16 @@
 // The dice: one seeded generator that only the game's rules draw from.
 #pragma once
 
+#include <cstdint>
+
+extern uint32_t gSeed;
+
+// The sum of count dice of 1..sides; line and file name the caller for the trace.
+int RollDice(int count, int sides, int line, const char* file);
+// One draw modulo n, 0 when n <= 0.
+int RandomBelow(int n);
+void SetSeed(uint32_t seed, int line, const char* file);
+uint32_t GetTimeSeed();
 void SeedRandomFromTime();
+// One raw draw 0..32767 (the generator itself; rules use RollDice or RandomBelow).
+int DrawRandom();
