@@ -172,11 +172,7 @@ void RunButtonAnimations() {
         gAnimTime = now;
         DrawButton(gAnimButton);
         gAnimStep = int16_t(gAnimStep + gAnimDelta);
-        if (gAnimStep < 0 || gAnimStep >= gAnimSteps) {
-            const int16_t was = gAnimButton;
-            gAnimButton = -1;
-            DrawButton(was);
-        }
+        if (gAnimStep < 0 || gAnimStep >= gAnimSteps) gAnimButton = -1;
     }
 }
 

@@ -4,8 +4,6 @@
 #include "shell/Hotspot.h"
 #include "platform/Banned.h"
 
-Hotspot* gHotspotList = nullptr;
-int16_t gNumHotspots = 0;
 uint8_t gGotChatMessage = 0;
 int16_t gTextEntryCaret = 0;
 

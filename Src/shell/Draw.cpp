@@ -180,6 +180,7 @@ bool PresentDirty(bool afterFlip) {
                     OutputError(res, __LINE__, VK_FILE_NAME);
                     return false;
                 }
+                ok = false;  // this area was not copied
                 continue;
             }
             OutputError(res, __LINE__, VK_FILE_NAME);

@@ -173,7 +173,7 @@ int WrapText(int firstLine, const uint8_t* colourMap, const char* text, const Ra
             if (x + word > W && x > 0) {
                 if (i >= firstLine) {
                     y += L;
-                    if (fh + y > H) return i;
+                    if (draw && fh + y > H) return i;
                 }
                 ++i;
                 x = 0;
@@ -191,7 +191,7 @@ int WrapText(int firstLine, const uint8_t* colourMap, const char* text, const Ra
     if (caret) {
         if (x + CharWidth('|') > W) {
             if (i >= firstLine) {
-                if (L + y + fh > H) return i;
+                if (draw && L + y + fh > H) return i;
                 y += L;
             }
             ++i;

@@ -1,0 +1,84 @@
+// The picture kit: panels, bevels, buttons, frames, emblems and flags drawn in the game palette, so every
+// sheet of the data set shares one look.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// Palette roles of the kit.
+enum : uint8_t {
+    CLEAR = 255,
+    BLACK = 0,
+    WHITE = 1,
+    INK = 14,          // near black
+    FACE = 213,        // steel face
+    FACE_LIGHT = 209,
+    FACE_DARK = 220,
+    FACE_DEEP = 222,
+    FACE_PRESSED = 216,
+    FACE_OFF = 218,
+    CREAM = 227,
+    GOLD = 232,
+    SHADOW = 15,
+    YELLOW = 110,
+    AMBER = 104,
+    RED = 121,
+    DARK_RED = 116,
+    BLUE = 199,
+    LIGHT_BLUE = 194,
+    GREEN = 38,
+    DARK_GREEN = 52,
+    KHAKI = 20,
+    OLIVE = 26,
+    LEATHER = 243,
+    GREY = 7,
+    DIM = 11,
+};
+
+struct Pic {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    int hotX = 0, hotY = 0;  // where the frame's hot spot lies in the picture
+    Pic() = default;
+    Pic(int width, int height, uint8_t fill = CLEAR);
+    void Set(int x, int y, uint8_t c);
+    uint8_t Get(int x, int y) const;
+    void Fill(int x0, int y0, int x1, int y1, uint8_t c);  // inclusive, clipped
+    void Box(int x0, int y0, int x1, int y1, uint8_t c);
+    void Bevel(int x0, int y0, int x1, int y1, uint8_t light, uint8_t dark, int width = 1);
+    void Line(int x0, int y0, int x1, int y1, uint8_t c);
+    void Disc(int cx, int cy, int r, uint8_t c);
+    void Ring(int cx, int cy, int r, uint8_t c);
+    void Polygon(const std::vector<std::pair<int, int>>& points, uint8_t c);
+    // Text in the game font; returns the width.
+    int Text(int x, int y, const std::string& s, uint8_t ink, int shadow = SHADOW);
+    void TextCentred(int cx, int y, const std::string& s, uint8_t ink, int shadow = SHADOW);
+    void Blit(const Pic& p, int x, int y);  // CLEAR pixels of p leave this one
+    std::vector<uint8_t> Frame() const;     // one shape frame (CLEAR becomes skips)
+};
+int TextWidth(const std::string& s);
+
+// A bevelled steel panel; `inset` draws a sunken well inside the rim.
+Pic Panel(int w, int h, bool rivets = true);
+void Well(Pic& p, int x0, int y0, int x1, int y1, uint8_t fill = FACE_DEEP);
+// A full-screen background with a title bar.
+Pic Screen(const std::string& title, uint8_t tint = FACE);
+
+enum class Look { Normal, Pressed, Disabled };
+enum class Icon {
+    None, Up, Down, Left, Right, Check, Cross, Plus, Minus, Dot, Star, Disk, Folder, Door, Eye, Map, Flag, Question,
+    Info, Sound, Note, Chat, Grid, Truck, Tank, Gun, Plane, Ship, Man, Coin, Swap, Clock, Play, Stop, Next, Prev,
+    Layers, Fort, Anchor, Shield, Target,
+};
+// A button face with an icon, or with a short label when the icon is None.
+Pic Button(int w, int h, Look look, Icon icon, const std::string& label = "");
+void DrawIcon(Pic& p, Icon icon, int x0, int y0, int x1, int y1, uint8_t c);
+
+// National flag of country 1..26 (others: a plain grey field).
+Pic Flag(int country, int w, int h);
+const char* CountryName(int country);
+
+}  // namespace kit

@@ -1,0 +1,621 @@
+// Data-set step: every shape sheet of start-up (and the start screen and fallback unit icons), drawn with the kit.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Build.h"
+#include "ShapeKit.h"
+#include "shell/Shape.h"
+#include "platform/Banned.h"
+
+using namespace kit;
+
+namespace {
+// A sheet under construction: every frame starts as a small marker so that no index is missing.
+struct Sheet {
+    std::vector<std::vector<uint8_t>> frames;
+    explicit Sheet(int count) {
+        Pic dot(4, 4, FACE_DARK);
+        dot.Box(0, 0, 3, 3, INK);
+        frames.assign(size_t(count), dot.Frame());
+    }
+    void Set(int index, const Pic& p) { frames.at(size_t(index)) = p.Frame(); }
+    std::vector<uint8_t> File() const { return BuildShapeFile(frames); }
+};
+
+// Buttons of one sheet: frame = shape - base, with the pressed and disabled looks at their offsets.
+// Disabled looks go in first so that a frame shared by two uses keeps its normal look.
+struct ButtonSpec {
+    int shape;
+    int w, h;
+    Icon icon;
+    const char* label;
+};
+void PutButtons(Sheet& s, int base, int pressed, int disabled, const std::vector<ButtonSpec>& specs) {
+    for (const ButtonSpec& b : specs)
+        if (disabled) s.Set(b.shape - base + disabled, Button(b.w, b.h, Look::Disabled, b.icon, b.label ? b.label : ""));
+    for (const ButtonSpec& b : specs)
+        if (pressed) s.Set(b.shape - base + pressed, Button(b.w, b.h, Look::Pressed, b.icon, b.label ? b.label : ""));
+    for (const ButtonSpec& b : specs) s.Set(b.shape - base, Button(b.w, b.h, Look::Normal, b.icon, b.label ? b.label : ""));
+}
+
+Pic PanelWithTitle(int w, int h, const std::string& title) {
+    Pic p = Panel(w, h);
+    if (!title.empty()) {
+        Well(p, 6, 4, w - 7, 17, FACE_DEEP);
+        p.TextCentred(w / 2, 7, title, CREAM);
+    }
+    return p;
+}
+
+void Emit(BuildContext& c, const char* name, const Sheet& s) { c.archive[name] = s.File(); }
+
+void Mouse(BuildContext& c) {
+    Sheet s(31);
+    Pic arrow(12, 19);
+    arrow.Polygon({{0, 0}, {11, 11}, {6, 11}, {9, 18}, {7, 18}, {4, 12}, {0, 16}}, WHITE);
+    for (auto [a, b] : std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>{
+             {{0, 0}, {11, 11}}, {{11, 11}, {6, 11}}, {{6, 11}, {9, 18}}, {{9, 18}, {7, 18}}, {{7, 18}, {4, 12}},
+             {{4, 12}, {0, 16}}, {{0, 16}, {0, 0}}})
+        arrow.Line(a.first, a.second, b.first, b.second, INK);
+    s.Set(0, arrow);
+    s.Set(2, arrow);
+    Pic attack(64, 40);
+    attack.Ring(31, 19, 12, RED);
+    attack.Fill(31, 3, 31, 35, RED);
+    attack.Fill(15, 19, 47, 19, RED);
+    s.Set(1, attack);
+    for (int i = 0; i < 8; ++i) {
+        Pic wait(21, 21);
+        wait.Disc(10, 10, 9, WHITE);
+        wait.Ring(10, 10, 10, INK);
+        const double a = -M_PI / 2 + i * M_PI / 4;
+        wait.Line(10, 10, 10 + int(std::lround(7 * std::cos(a))), 10 + int(std::lround(7 * std::sin(a))), INK);
+        wait.Line(10, 10, 10, 5, RED);
+        s.Set(3 + i, wait);
+    }
+    for (int side = 0; side < 2; ++side) {
+        Pic m(24, 24);
+        m.Disc(11, 11, 11, side ? BLUE : KHAKI);
+        DrawIcon(m, Icon::Truck, 4, 4, 19, 19, WHITE);
+        s.Set(12 - side, m);
+    }
+    for (int n = 0; n <= 15; ++n) {
+        Pic num(20, 11, INK);
+        num.Box(0, 0, 19, 10, WHITE);
+        num.TextCentred(10, 2, std::to_string(n), YELLOW, -1);
+        s.Set(13 + n, num);
+    }
+    Pic tnt(24, 24);
+    tnt.Fill(6, 4, 17, 19, RED);
+    tnt.Box(6, 4, 17, 19, INK);
+    tnt.TextCentred(12, 8, "X", WHITE, -1);
+    s.Set(29, tnt);
+    Pic blast(24, 24);
+    DrawIcon(blast, Icon::Star, 1, 1, 22, 22, YELLOW);
+    DrawIcon(blast, Icon::Clock, 6, 6, 17, 17, INK);
+    s.Set(30, blast);
+    Emit(c, "mouse.shp", s);
+}
+
+// A burst of fire or smoke at (x, y) with radius r and colours from hot to cool.
+void Burst(Pic& p, int x, int y, int r, uint8_t outer, uint8_t mid, uint8_t core) {
+    if (r <= 0) return;
+    p.Disc(x, y, r, outer);
+    if (r > 2) p.Disc(x, y, r * 2 / 3, mid);
+    if (r > 4) p.Disc(x, y, r / 3, core);
+}
+
+void UnitFire(BuildContext& c) {
+    Sheet s(163);
+    struct Block {
+        int first, frames;
+    } blocks[] = {{0, 7}, {63, 5}, {109, 6}};
+    for (const Block& b : blocks) {
+        for (int facing = 0; facing <= 8; ++facing) {
+            // Facing 0 is south, 4 east, 8 north: the flash sits at the muzzle on that side.
+            const double a = M_PI / 2 - facing * M_PI / 8;
+            for (int step = 0; step < b.frames; ++step) {
+                Pic f(60, 50);
+                const int mx = 30 + int(std::lround(20 * std::cos(a))), my = 25 + int(std::lround(16 * std::sin(a)));
+                const int grow = step < b.frames / 2 ? step + 2 : b.frames - step + 1;
+                Burst(f, mx, my, grow + 1, RED, AMBER, YELLOW);
+                if (step > 1) Burst(f, mx + int(std::lround(4 * std::cos(a))), my + int(std::lround(4 * std::sin(a))), step / 2, 5, 3, 1);
+                s.Set(b.first + facing * b.frames + step, f);
+            }
+        }
+    }
+    Emit(c, "unitfire.shp", s);
+}
+
+void Explode(BuildContext& c) {
+    Sheet s(264);
+    struct Type {
+        int first, last;
+        uint8_t outer, mid, core;
+    } types[] = {{0, 13, 116, 104, 110},   {14, 27, 118, 106, 111},  {28, 41, 114, 102, 110}, {42, 55, 120, 105, 111},
+                 {56, 69, 116, 104, 111},  {69, 88, 118, 106, 110},  {89, 107, 121, 107, 111}, {108, 120, 116, 103, 110},
+                 {121, 134, 118, 105, 111}, {134, 148, 165, 104, 110}, {149, 162, 166, 106, 111}, {163, 176, 85, 104, 110},
+                 {177, 190, 87, 106, 111}, {191, 204, 89, 104, 111}, {205, 218, 116, 104, 110}, {219, 233, 118, 106, 111},
+                 {234, 248, 84, 104, 110}, {249, 263, 86, 105, 111}};
+    for (const Type& t : types) {
+        const int n = t.last - t.first + 1;
+        for (int i = 0; i < n; ++i) {
+            Pic f(60, 50);
+            const int r = i < n / 2 ? 4 + i * 3 : 4 + (n - i) * 2;
+            if (i < n * 2 / 3) Burst(f, 30, 26, std::min(r, 22), t.outer, t.mid, t.core);
+            // Smoke drifts up as the fire dies.
+            if (i > n / 3) Burst(f, 30 - i % 3, 26 - (i - n / 3), std::min(4 + i / 2, 14), 10, 8, 6);
+            s.Set(t.first + i, f);
+        }
+    }
+    // The last frame of the ground explosion stays on the map: a small crater.
+    Pic crater(60, 50);
+    crater.Disc(30, 30, 6, 88);
+    crater.Disc(30, 30, 3, 92);
+    s.Set(248, crater);
+    Emit(c, "explode.shp", s);
+}
+
+void Hex(BuildContext& c) {
+    Sheet s(1);
+    Pic h(60, 50);
+    for (int row = 0; row < 50; ++row) {
+        const int k = row <= 25 ? row : 49 - row;
+        const int left = 15 - k * 15 / 25, right = 44 + k * 15 / 25;
+        h.Set(left, row, YELLOW);
+        h.Set(right, row, YELLOW);
+        if (row == 0 || row == 49) h.Fill(left, row, right, row, YELLOW);
+    }
+    s.Set(0, h);
+    Emit(c, "hex.shp", s);
+}
+
+void MainButtons(BuildContext& c) {
+    Sheet s(400);
+    Pic top = Panel(640, 35);
+    Well(top, 84, 9, 555, 20, FACE_DEEP);
+    Well(top, 558, 9, 602, 20, FACE_DEEP);
+    s.Set(0, top);
+    s.Set(1, Panel(40, 404));
+    s.Set(2, Panel(40, 404));
+    Pic bottom = Panel(640, 41);
+    Well(bottom, 44, 15, 602, 27, FACE_DEEP);
+    s.Set(3, bottom);
+    s.Set(4, PanelWithTitle(35, 404, ""));
+    s.Set(5, PanelWithTitle(35, 404, ""));
+    s.Set(6, PanelWithTitle(35, 404, ""));
+    Pic chat = Panel(560, 105);
+    Well(chat, 76, 24, 496, 51, FACE_DEEP);
+    Well(chat, 76, 56, 496, 70, FACE_DEEP);
+    s.Set(7, chat);
+    Pic supply(16, 16), victory(16, 16), both(16, 16);
+    DrawIcon(supply, Icon::Truck, 1, 1, 14, 14, WHITE);
+    DrawIcon(victory, Icon::Star, 0, 0, 15, 15, YELLOW);
+    both.Blit(victory, 0, 0);
+    DrawIcon(both, Icon::Dot, 9, 9, 15, 15, WHITE);
+    s.Set(10, supply);
+    s.Set(11, victory);
+    s.Set(12, both);
+    s.Set(13, PanelWithTitle(133, 404, ""));
+    for (int step = 0; step < 7; ++step) {
+        Pic flash(25, 4);
+        const int half = 2 + step * 2;
+        flash.Fill(12 - half, 1, 12 + half, 2, step < 4 ? YELLOW : AMBER);
+        s.Set(14 + step, flash);
+    }
+    std::vector<ButtonSpec> b = {
+        {22, 23, 23, Icon::Next, nullptr},  {23, 23, 23, Icon::Play, nullptr},    {25, 23, 23, Icon::Left, nullptr},
+        {26, 23, 23, Icon::Truck, nullptr}, {27, 23, 23, Icon::Ship, nullptr},    {28, 23, 23, Icon::Plus, nullptr},
+        {29, 23, 23, Icon::Man, nullptr},   {30, 23, 23, Icon::Map, nullptr},     {31, 23, 23, Icon::Layers, nullptr},
+        {32, 23, 23, Icon::Flag, nullptr},  {33, 23, 23, Icon::Shield, nullptr},  {34, 23, 23, Icon::Info, nullptr},
+        {35, 23, 23, Icon::Eye, nullptr},   {36, 23, 23, Icon::Coin, nullptr},    {37, 23, 23, Icon::Grid, nullptr},
+        {38, 23, 23, Icon::Door, nullptr},  {39, 23, 23, Icon::Minus, nullptr},   {40, 23, 23, Icon::Sound, nullptr},
+        {41, 23, 23, Icon::Dot, nullptr},   {42, 23, 23, Icon::Chat, nullptr},    {46, 23, 23, Icon::Tank, nullptr},
+        {47, 23, 23, Icon::Star, nullptr},  {49, 23, 23, Icon::Target, nullptr},  {52, 23, 23, Icon::Up, nullptr},
+        {53, 23, 23, Icon::Plus, nullptr},  {54, 23, 23, Icon::Target, nullptr},  {56, 23, 23, Icon::Truck, nullptr},
+        {57, 23, 23, Icon::Star, nullptr},  {58, 23, 23, Icon::Flag, nullptr},    {59, 23, 23, Icon::Man, nullptr},
+        {60, 23, 23, Icon::Coin, nullptr},  {61, 23, 23, Icon::Info, nullptr},    {62, 23, 23, Icon::Tank, nullptr},
+        {63, 25, 25, Icon::Check, nullptr}, {64, 23, 23, Icon::None, "Ab"},       {66, 23, 23, Icon::Clock, nullptr},
+        {69, 23, 23, Icon::Question, nullptr}, {72, 16, 11, Icon::None, nullptr}, {73, 23, 23, Icon::Note, nullptr},
+        {74, 23, 23, Icon::Sound, nullptr}, {80, 88, 48, Icon::None, nullptr},    {81, 18, 15, Icon::Up, nullptr},
+        {82, 18, 15, Icon::Down, nullptr},  {83, 16, 24, Icon::None, nullptr},    {84, 25, 25, Icon::None, "1"},
+        {85, 25, 25, Icon::None, "2"},      {86, 25, 25, Icon::None, "3"},        {87, 25, 25, Icon::None, "4"},
+        {88, 23, 23, Icon::Play, nullptr},  {89, 23, 23, Icon::Stop, nullptr},    {90, 23, 23, Icon::Next, nullptr},
+        {91, 23, 23, Icon::Prev, nullptr},
+    };
+    for (int n : {24, 43, 44, 45, 48, 50, 51, 55, 65, 67, 68, 70, 71, 75, 76, 77, 78, 79})
+        b.push_back({n, 23, 23, Icon::Dot, nullptr});
+    PutButtons(s, 0, 71, 142, b);
+    // The animated press of the strategic-map button: a light travelling round the rim.
+    for (int step = 0; step < 7; ++step) {
+        Pic o(23, 23);
+        const double a = -M_PI / 2 + step * 2 * M_PI / 7;
+        o.Disc(11 + int(std::lround(8 * std::cos(a))), 11 + int(std::lround(8 * std::sin(a))), 2, YELLOW);
+        for (int shape = 22; shape <= 91 && step * 26 + shape + 213 < 400; ++shape) s.Set(step * 26 + shape + 213, o);
+    }
+    Emit(c, "mainbutn.shp", s);
+}
+
+void UnitInfo(BuildContext& c) {
+    Sheet s(281);
+    auto badge = [](uint8_t field, uint8_t ink, const std::string& text) {
+        Pic p(60, 50);
+        p.Fill(38, 39, 55, 48, field);
+        p.Box(38, 39, 55, 48, INK);
+        p.TextCentred(47, 40, text, ink, -1);
+        return p;
+    };
+    for (int v = 0; v < 22; ++v) {
+        const std::string n = std::to_string(v);
+        if (v <= 15) s.Set(v, badge(GREY, WHITE, n));
+        s.Set(17 + v, badge(KHAKI, INK, n));
+        s.Set(39 + v, badge(LIGHT_BLUE, INK, n));
+        s.Set(61 + v, badge(OLIVE, WHITE, n));
+        s.Set(83 + v, badge(BLUE, WHITE, n));
+        const uint8_t seat[4] = {109, 192, 122, 232};
+        for (int p = 0; p < 4; ++p) {
+            s.Set(105 + 22 * p + v, badge(seat[p], INK, n));
+            if (193 + 22 * p + v < 281) s.Set(193 + 22 * p + v, badge(FACE_DARK, seat[p], n));
+        }
+    }
+    Pic attack(60, 50);
+    attack.Disc(8, 42, 4, RED);
+    attack.Ring(8, 42, 4, INK);
+    s.Set(16, attack);
+    for (int side = 0; side < 2; ++side) {
+        Pic leader(60, 50);
+        DrawIcon(leader, Icon::Star, 2, 2, 14, 14, side ? WHITE : YELLOW);
+        s.Set(side * 22 + 38, leader);
+    }
+    Emit(c, "unitinfo.shp", s);
+}
+
+void Purchase(BuildContext& c) {
+    Sheet s(83);
+    Pic bg = Screen("");
+    Well(bg, 318, 37, 471, 98, FACE_DEEP);
+    s.Set(0, bg);
+    Pic box(154, 62, FACE_DEEP);
+    box.Bevel(0, 0, 153, 61, FACE_DARK, FACE_LIGHT, 2);
+    s.Set(1, box);
+    for (int side = 0; side < 2; ++side) {
+        Pic back(112, 56, side ? 196 : 20);
+        back.Fill(0, 40, 111, 55, side ? 36 : 84);
+        s.Set(2 + side, back);
+    }
+    const char* stats[] = {"Fu", "Am", "Rg", "In", "Sp", "Mv", "Ha", "So", "Ai", "Na", "Gd", "AD", "CD", "RD"};
+    std::vector<ButtonSpec> b = {{96, 25, 25, Icon::Flag, nullptr}, {99, 25, 25, Icon::None, nullptr},
+                                 {115, 25, 25, Icon::Right, nullptr}, {120, 18, 15, Icon::Up, nullptr},
+                                 {121, 18, 15, Icon::Down, nullptr}, {122, 16, 24, Icon::None, nullptr},
+                                 {124, 88, 48, Icon::None, nullptr}};
+    for (int i = 0; i < 14; ++i) b.push_back({101 + i, 25, 25, Icon::None, stats[i]});
+    const Icon tabs[] = {Icon::Gun, Icon::Gun, Icon::Gun, Icon::Man, Icon::Eye, Icon::Tank, Icon::Plane, Icon::Plane};
+    for (int i = 0; i < 8; ++i) b.push_back({127 + i, 25, 25, tabs[i], nullptr});
+    for (int n : {97, 98, 100, 116, 117, 118, 119, 123, 125, 126}) b.push_back({n, 25, 25, Icon::Dot, nullptr});
+    PutButtons(s, 92, 20, 40, b);
+    Emit(c, "purchase.shp", s);
+}
+
+void Flags(BuildContext& c) {
+    Sheet s(103);
+    for (int n = 1; n <= 26; ++n) {
+        s.Set(n - 1, Flag(n, 20, 13));
+        s.Set(n + 25, Flag(n, 60, 40));
+        s.Set(n - 1 + 52, Flag(n, 8, 6));
+        Pic marked = Flag(n, 8, 6);
+        marked.Box(0, 0, 7, 5, WHITE);  // the active player's units not yet done
+        s.Set(n - 1 + 77, marked);
+    }
+    Emit(c, "flags1.shp", s);
+}
+
+void TurnPlate(BuildContext& c) {
+    Sheet s(49);
+    Pic plate = PanelWithTitle(560, 136, "");
+    Well(plate, 20, 10, 539, 125, FACE_DEEP);
+    s.Set(0, plate);
+    // The same panel for the text boxes, placed from (137, 58) onto the panel's place at (40, 303).
+    plate.hotX = 137 - 40;
+    plate.hotY = 58 - 303;
+    s.Set(48, plate);
+    Emit(c, "turnplt.shp", s);
+}
+
+void ViewUnit(BuildContext& c) {
+    Sheet s(22);
+    Pic panel = PanelWithTitle(203, 361, "");
+    Well(panel, 31, 34, 184, 111, FACE_DEEP);
+    s.Set(0, panel);
+    for (int level = 1; level <= 5; ++level) {
+        Pic badge(16, 12);
+        for (int i = 0; i < level; ++i) badge.Fill(1 + i * 3, 2, 2 + i * 3, 9, YELLOW);
+        s.Set(6 - level, badge);
+    }
+    Pic leader(14, 14), moved(14, 14), transport(14, 14);
+    DrawIcon(leader, Icon::Star, 0, 0, 13, 13, YELLOW);
+    DrawIcon(moved, Icon::Check, 0, 0, 13, 13, WHITE);
+    DrawIcon(transport, Icon::Truck, 0, 0, 13, 13, WHITE);
+    s.Set(6, leader);
+    s.Set(7, moved);
+    s.Set(8, transport);
+    s.Set(20, Button(154, 78, Look::Normal, Icon::None));
+    s.Set(21, Button(154, 78, Look::Pressed, Icon::None));
+    Emit(c, "viewunit.shp", s);
+}
+
+Pic Portrait(int w, int h, uint8_t coat, uint8_t band) {
+    Pic p(w, h, FACE_DEEP);
+    p.Bevel(0, 0, w - 1, h - 1, FACE_DARK, FACE_LIGHT, 2);
+    p.Disc(w / 2, h * 2 / 5, w / 5, 148);
+    p.Fill(w / 2 - w / 4, h * 2 / 5 - w / 5 - 2, w / 2 + w / 4, h * 2 / 5 - w / 5 + 2, coat);
+    p.Fill(w / 2 - w / 6, h * 2 / 5 - w / 5 - w / 8, w / 2 + w / 6, h * 2 / 5 - w / 5, coat);
+    p.Fill(w / 2 - w / 4, h * 2 / 5 - w / 5 + 1, w / 2 + w / 4, h * 2 / 5 - w / 5 + 2, band);
+    p.Polygon({{w / 8, h - 3}, {w / 2 - w / 8, h * 3 / 5}, {w / 2 + w / 8, h * 3 / 5}, {w - w / 8, h - 3}}, coat);
+    return p;
+}
+
+void Dossier(BuildContext& c) {
+    Sheet s(17);
+    Pic bg = Screen("");
+    Well(bg, 189, 13, 334, 183, FACE_DEEP);
+    s.Set(0, bg);
+    s.Set(1, Portrait(146, 171, 90, GOLD));     // USA
+    s.Set(2, Portrait(146, 171, 70, 14));       // other nations
+    s.Set(3, Portrait(146, 171, 42, RED));      // Russia
+    s.Set(4, Portrait(146, 171, 88, RED));      // United Kingdom
+    const uint8_t ribbons[4] = {RED, BLUE, RED, INK};
+    for (int nation = 0; nation < 4; ++nation)
+        for (int grade = 0; grade < 3; ++grade) {
+            Pic m(65, 97);
+            m.Fill(20, 0, 44, 40, ribbons[nation]);
+            m.Fill(28, 0, 36, 40, nation == 1 ? WHITE : YELLOW);
+            DrawIcon(m, grade == 2 ? Icon::Star : Icon::Shield, 12, 44, 52, 84, grade ? YELLOW : 86);
+            m.Ring(32, 64, 21, grade == 2 ? WHITE : GOLD);
+            s.Set(5 + nation * 3 + grade, m);
+        }
+    Emit(c, "dossier.shp", s);
+}
+
+void SinglePictures(BuildContext& c) {
+    Sheet hotkey(1);
+    hotkey.Set(0, Screen(""));
+    Emit(c, "hotkey.shp", hotkey);
+    Sheet newequip(2);
+    Pic panel = PanelWithTitle(400, 316, "");
+    Well(panel, 30, 22, 369, 290, FACE_DEEP);
+    newequip.Set(0, panel);
+    newequip.Set(1, Button(25, 25, Look::Normal, Icon::Check));
+    Emit(c, "newequip.shp", newequip);
+    Sheet career(2);
+    career.Set(0, Screen(""));
+    career.Set(1, Button(25, 25, Look::Normal, Icon::Check));
+    Emit(c, "career.shp", career);
+}
+
+void Inspect(BuildContext& c) {
+    Sheet s(20);
+    Pic bg = Screen("");
+    Well(bg, 20, 40, 300, 200, FACE_DEEP);
+    s.Set(0, bg);
+    Well(bg, 20, 210, 300, 300, FACE_DEEP);
+    s.Set(1, bg);
+    for (int side = 0; side < 2; ++side) {
+        Pic award(25, 25);
+        DrawIcon(award, Icon::Star, 1, 1, 23, 23, side ? WHITE : YELLOW);
+        s.Set(2 + side, award);
+    }
+    s.Set(4, Button(25, 25, Look::Normal, Icon::Shield));
+    s.Set(5, Button(25, 25, Look::Normal, Icon::Star));
+    s.Set(6, Portrait(60, 70, 70, 14));
+    s.Set(7, Portrait(60, 70, 88, RED));
+    s.Set(8, Portrait(60, 70, 90, GOLD));
+    s.Set(9, Portrait(60, 70, 42, RED));
+    const Icon classes[] = {Icon::Fort, Icon::Tank, Icon::Gun, Icon::Gun, Icon::Man, Icon::Target, Icon::Star, Icon::Eye};
+    for (int i = 0; i < 8; ++i) s.Set(10 + i, Button(25, 25, Look::Normal, classes[i]));
+    s.Set(18, Button(25, 25, Look::Normal, Icon::Shield));
+    s.Set(19, Button(25, 25, Look::Normal, Icon::Man));
+    Emit(c, "inspect.shp", s);
+}
+
+void LoadSave(BuildContext& c) {
+    Sheet s(33);
+    Pic panel = PanelWithTitle(349, 343, "");
+    Well(panel, 14, 26, 334, 300, FACE_DEEP);
+    s.Set(0, panel);
+    Pic quit = PanelWithTitle(351, 113, "");
+    s.Set(1, quit);
+    Pic box = Panel(370, 99);
+    Well(box, 10, 10, 359, 48, FACE_DEEP);
+    s.Set(2, box);
+    std::vector<ButtonSpec> b = {{197, 300, 16, Icon::None, nullptr}};
+    for (int n = 188; n <= 196; ++n) b.push_back({n, 25, 25, n == 188 ? Icon::Check : n == 189 ? Icon::Cross : Icon::Dot, nullptr});
+    PutButtons(s, 185, 10, 20, b);
+    Emit(c, "loadsave.shp", s);
+}
+
+void Forces(BuildContext& c) {
+    Sheet s(43);
+    s.Set(0, Screen(""));
+    std::vector<ButtonSpec> b = {{215, 25, 25, Icon::Coin, nullptr}, {220, 300, 30, Icon::None, nullptr}};
+    for (int n = 199; n <= 212; ++n) b.push_back({n, 25, 25, Icon::Dot, nullptr});
+    for (int n = 216; n <= 219; ++n) b.push_back({n, 25, 25, Icon::Dot, nullptr});
+    PutButtons(s, 198, 9, 18, b);
+    Pic level0(16, 12);
+    level0.Box(1, 2, 14, 9, GREY);
+    s.Set(15, level0);
+    Emit(c, "forces.shp", s);
+}
+
+void Scenario(BuildContext& c) {
+    Sheet s(28);
+    Pic bg = Screen("");
+    Well(bg, 36, 61, 315, 216, FACE_DEEP);
+    Well(bg, 330, 61, 610, 216, FACE_DEEP);
+    s.Set(0, bg);
+    PutButtons(s, 223, 9, 18,
+               {{224, 25, 14, Icon::Up, nullptr}, {225, 25, 14, Icon::Down, nullptr}, {226, 25, 24, Icon::None, nullptr},
+                {227, 25, 25, Icon::Dot, nullptr}, {228, 25, 25, Icon::Cross, nullptr}, {229, 25, 25, Icon::Man, nullptr},
+                {230, 25, 25, Icon::Tank, nullptr}, {231, 18, 15, Icon::Up, nullptr}, {232, 18, 15, Icon::Down, nullptr}});
+    Emit(c, "scenario.shp", s);
+}
+
+void Campaign(BuildContext& c) {
+    Sheet s(25);
+    s.Set(0, Screen(""));
+    std::vector<ButtonSpec> b;
+    for (int n = 235; n <= 240; ++n)
+        if (n != 239) b.push_back({n, 25, 25, n == 235 ? Icon::Check : n == 236 ? Icon::Cross : Icon::Dot, nullptr});
+    PutButtons(s, 234, 9, 18, b);
+    Pic picture(120, 120, FACE_DEEP);
+    picture.Bevel(0, 0, 119, 119, FACE_DARK, FACE_LIGHT, 2);
+    DrawIcon(picture, Icon::Star, 20, 20, 99, 99, GOLD);
+    s.Set(5, picture);
+    Emit(c, "campaign.shp", s);
+}
+
+void Multiplayer(BuildContext& c) {
+    Sheet s(37);
+    Pic bg = Screen("");
+    Well(bg, 52, 58, 270, 205, FACE_DEEP);
+    s.Set(0, bg);
+    s.Set(1, bg);
+    s.Set(5, PanelWithTitle(227, 254, ""));
+    s.Set(6, PanelWithTitle(259, 152, ""));
+    s.Set(7, PanelWithTitle(259, 152, ""));
+    s.Set(8, PanelWithTitle(259, 152, ""));
+    s.Set(9, PanelWithTitle(291, 228, ""));
+    std::vector<ButtonSpec> b = {{244, 40, 16, Icon::None, nullptr}, {253, 25, 25, Icon::Check, nullptr}};
+    for (int n = 251; n <= 259; ++n)
+        if (n != 253) b.push_back({n, 25, 25, Icon::Dot, nullptr});
+    PutButtons(s, 241, 9, 18, b);
+    Pic plate(40, 16, FACE_DEEP);
+    plate.Bevel(0, 0, 39, 15, FACE_DARK, FACE_LIGHT, 1);
+    s.Set(3, plate);
+    Emit(c, "mltiplyr.shp", s);
+}
+
+void EditScen(BuildContext& c) {
+    Sheet s(67);
+    s.Set(0, Screen(""));
+    s.Set(1, Screen(""));
+    s.Set(2, Screen(""));
+    s.Set(4, Screen(""));
+    s.Set(3, PanelWithTitle(300, 200, ""));
+    std::vector<ButtonSpec> b = {{284, 18, 15, Icon::Cross, nullptr}};
+    for (int n = 266; n <= 279; ++n) b.push_back({n, 25, 25, Icon::Dot, nullptr});
+    PutButtons(s, 260, 19, 38, b);
+    Pic holder(28, 21, FACE_DEEP);
+    holder.Bevel(0, 0, 27, 20, FACE_DARK, FACE_LIGHT, 1);
+    s.Set(5, holder);
+    const int flags[4] = {8, 23, 10, 20};
+    for (int p = 0; p < 4; ++p) s.Set(6 + p, Flag(flags[p], 14, 9));
+    Emit(c, "editscen.shp", s);
+}
+
+void TextBoxFrames(BuildContext& c) {
+    Sheet s(9);
+    const uint8_t face = 218, rim = 209, dark = 222;
+    auto corner = [&](bool right, bool bottom) {
+        Pic p(10, 10, face);
+        p.Fill(right ? 9 : 0, 0, right ? 9 : 0, 9, INK);
+        p.Fill(0, bottom ? 9 : 0, 9, bottom ? 9 : 0, INK);
+        p.Fill(right ? 7 : 2, 2, right ? 7 : 2, 7, bottom ? dark : rim);
+        p.Fill(2, bottom ? 7 : 2, 7, bottom ? 7 : 2, bottom ? dark : rim);
+        return p;
+    };
+    s.Set(0, corner(false, false));
+    s.Set(1, corner(true, false));
+    s.Set(2, corner(false, true));
+    s.Set(3, corner(true, true));
+    Pic left(10, 480, face), right(10, 480, face), top(640, 10, face), bottom(640, 10, face);
+    left.Fill(0, 0, 0, 479, INK), left.Fill(2, 0, 2, 479, rim);
+    right.Fill(9, 0, 9, 479, INK), right.Fill(7, 0, 7, 479, dark);
+    top.Fill(0, 0, 639, 0, INK), top.Fill(0, 2, 639, 2, rim);
+    bottom.Fill(0, 9, 639, 9, INK), bottom.Fill(0, 7, 639, 7, dark);
+    s.Set(4, left);
+    s.Set(5, right);
+    s.Set(6, top);
+    s.Set(7, bottom);
+    s.Set(8, Pic(640, 480, face));
+    Emit(c, "textbox.shp", s);
+}
+
+void StartScreen(BuildContext& c) {
+    Sheet s(22);
+    const char* titles[3] = {"VORNAK CAMPAIGNS", "VORNAK FELDZ\xDCGE", "CAMPAGNES VORNAK"};
+    for (int lang = 0; lang < 3; ++lang) {
+        Pic p = Screen("");
+        Well(p, 120, 60, 519, 110, FACE_DEEP);
+        p.TextCentred(320, 81, titles[lang], GOLD);
+        s.Set(lang, p);
+    }
+    const Icon icons[10] = {Icon::Flag, Icon::Star, Icon::Chat, Icon::Folder, Icon::Shield,
+                            Icon::Grid, Icon::Disk, Icon::Play, Icon::Info, Icon::Door};
+    // Frame 2 is also the French picture; the buttons keep frames 3.. and their pressed looks.
+    for (int i = 1; i < 10; ++i) {
+        s.Set(2 + i, Button(25, 25, Look::Normal, icons[i]));
+        s.Set(12 + i, Button(25, 25, Look::Pressed, icons[i]));
+    }
+    s.Set(12, Button(25, 25, Look::Pressed, icons[0]));
+    Emit(c, "startscr.shp", s);
+}
+
+// Fallback unit icons: readable silhouettes with nine facings (frame 0 south, 4 east, 8 north).
+void FallbackIcons(BuildContext& c) {
+    struct IconSheet {
+        const char* name;
+        Icon icon;
+    } sheets[] = {{"tbd.shp", Icon::Question}, {"i30.shp", Icon::Man}, {"gp20.shp", Icon::Plane},
+                  {"gen20.shp", Icon::Ship}, {"bridg.shp", Icon::Grid}};
+    for (const IconSheet& k : sheets) {
+        Sheet s(9);
+        for (int f = 0; f < 9; ++f) {
+            Pic p(60, 50);
+            p.Disc(30, 38, 10, 10);  // shadow on the ground
+            DrawIcon(p, k.icon, 16, 12, 44, 40, f < 4 ? KHAKI : f == 4 ? WHITE : OLIVE);
+            const double a = M_PI / 2 - f * M_PI / 8;
+            p.Disc(30 + int(std::lround(14 * std::cos(a))), 26 + int(std::lround(12 * std::sin(a))), 2, RED);
+            s.Set(f, p);
+        }
+        Emit(c, k.name, s);
+    }
+}
+
+bool BuildShapes(BuildContext& c) {
+    Mouse(c);
+    UnitFire(c);
+    Explode(c);
+    Hex(c);
+    MainButtons(c);
+    UnitInfo(c);
+    Purchase(c);
+    Flags(c);
+    TurnPlate(c);
+    ViewUnit(c);
+    Dossier(c);
+    SinglePictures(c);
+    Inspect(c);
+    LoadSave(c);
+    Forces(c);
+    Scenario(c);
+    Campaign(c);
+    Multiplayer(c);
+    EditScen(c);
+    TextBoxFrames(c);
+    StartScreen(c);
+    FallbackIcons(c);
+    // Every sheet must read back as a valid file.
+    for (auto& [name, bytes] : c.archive)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".shp") == 0 &&
+            GetShapeCount(bytes.data(), int32_t(bytes.size())) <= 0) {
+            std::fprintf(stderr, "shapes: %s does not read back\n", name.c_str());
+            return false;
+        }
+    return true;
+}
+}  // namespace
+
+VK_BUILD_STEP(shapes, 120, BuildShapes);
