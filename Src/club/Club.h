@@ -8,3 +8,4 @@ bool IsClubMode();
 bool IsClubGameLaunched();
 bool IsClubLibraryLoaded();
 void QueueClubSocketEvent(uint32_t wParam, int32_t lParam);
+void ProcessClubSocketEvents();

@@ -7,3 +7,4 @@ bool IsClubMode() { return false; }
 bool IsClubGameLaunched() { return false; }
 bool IsClubLibraryLoaded() { return false; }
 void QueueClubSocketEvent(uint32_t, int32_t) {}
+void ProcessClubSocketEvents() {}

@@ -1,16 +1,49 @@
-// The software cursor, the hover-help box and the worker thread.
+// The software cursor, the hover-help box, the worker thread and the network turn clock.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/Display.h"
+
+struct UnitRecord;
+
 extern uint16_t gCursorShape;
+extern int16_t gCursorHotX, gCursorHotY;
+extern uint8_t gCursorDrawn;
+extern uint8_t gHelpBoxDrawn;
+extern uint8_t gSystemCursorHidden;
+// Where the cursor and the help box sit in the back buffer while drawn (half-open).
+extern DdRect gCursorScreenRect, gHelpScreenRect;
+
+extern int32_t gTurnTimeLimit;
+extern int32_t gTurnMinutesLeft, gTurnSecondsLeft;
+extern uint32_t gTurnClockTick;
 
 void DrawCursor();
 void EraseCursor();
+void EraseHelpBox();
+void DrawHelpBox();
 void SetCursorShape(int frame);
 void DrawMouseShapeOnSurface(int frame);
+// Renders help slot 0's text (or the given text) onto the help surface; 0 or the lock's failure.
+DdResult RenderHelpText(const char* text);
+void StartWaitCursor();
+void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender);
 void HideSystemCursor();
 bool ShowSystemCursor();
+
+// The worker runs as its own thread, or in-line as a timer on the user-interface thread (deterministic
+// headless runs). Auto picks in-line on the virtual clock.
+enum WorkerMode { WORKER_AUTO, WORKER_THREAD, WORKER_INLINE };
+void SetWorkerMode(WorkerMode mode);
 void StartWorkerThread();
-// Wakes and joins the worker once the active flag is clear.
+// Wakes and joins the worker; endgame calls it once the active flag is clear.
 void StopWorkerThread();
+// One pass of the worker's work, now, on the calling thread; returns the pause before the next pass.
+uint32_t StepWorker();
+// Forgets the worker's remembered button and pause (tests start from a known worker).
+void ResetWorker();
+void SetTurnTimeLimit(int32_t minutes);
+
+// From the combat prediction: a slot's strength after the predicted fight (0 attacker, 1 defender).
+int GetPredictedStrength(int slot);

@@ -22,12 +22,22 @@ enum : uint16_t {
     HS_HOVER_THROUGH = 0x0400, HS_POST_DRAW = 0x0800, HS_PRE_DRAW = 0x1000, HS_ANIMATED = 0x2000,
     HS_ON_PRESS = 0x4000, HS_END = 0x8000,
 };
+// Messages of the scan besides the window's own: the main loop's auto-repeat, and a bare hit test.
+enum : uint32_t { SCAN_REPEAT = 1, SCAN_PROBE = 2 };
+
 // The current table and the index of its end record.
 extern Hotspot* gHotspotList;
+inline Hotspot*& gHotspots = gHotspotList;
 extern int16_t gNumHotspots;
 
 extern int16_t gActiveButton;
+extern int16_t gLastPressedButton;
 extern int16_t gHelpButton;
 
+void SetHotspotList(Hotspot* table);
 bool scanbuttons(uint32_t message, int x, int y);
-void ScanButtonHotkeys(uint32_t message, uint32_t key);
+bool ScanButtonHotkeys(uint32_t message, uint32_t key);
+void ToggleButtonChecked(int index);
+void EnableButton(int index, bool enable);
+void EnableButtonInList(Hotspot* table, int index, bool enable);
+void ShowButton(int index, bool show);

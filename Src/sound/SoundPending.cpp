@@ -10,6 +10,9 @@ void ShutdownSound() {}
 bool YudLoadBank(int) { return true; }
 void PlayMusicTrack(int) {}
 void KeepMusicPlaying() {}
+void PlaySoundEffect(int) {}
+void StopMusicAndVoice() {}
+uint8_t gVoicePlaying = 0;
 
 void SetMusicVolumePercent(int percent) {
     gSoundSettings.musicPercent = int16_t(percent);

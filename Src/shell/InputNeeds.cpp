@@ -1,0 +1,10 @@
+// Placeholders for what the cursor layer asks of modules that come later (the combat prediction).
+#include "shell/Cursor.h"
+#include "world/Unit.h"
+#include "platform/Banned.h"
+
+// Until the combat module predicts fights: no losses foreseen, so the attack cursor shows none.
+int GetPredictedStrength(int slot) {
+    (void)slot;
+    return -1;
+}
