@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-#include "world/Leader.h"
-#include "world/Weather.h"
-#include "world/Victory.h"
 
 struct UnitRecord;
 struct UndoSnapshot;
@@ -24,7 +21,7 @@ void GetUnitShapeSize(int equipment, int* width, int* height);
 bool PlaceUnit(int x, int y, UnitRecord* unit, bool force, bool message, bool spotting);
 // Spotting and fog of war.
 void InitSpotting(int player);
-void UpdateSpottedFlags(int side);
+bool UpdateSpottedFlags(int side);  // true when a unit became visible (Spot.cpp)
 // Transports and mounts.
 int FindTransport(int country, int side, bool sea);
 void ChangeMount(UnitRecord* unit, int mount, bool message);
@@ -32,8 +29,19 @@ void ChangeMount(UnitRecord* unit, int mount, bool message);
 void FillUnitsAtScenarioStart(int player);
 void AutoResupplyIdleUnits(int player);
 void EntrenchPlayerUnits(int player);
+// Leaders.
+bool AwardLeader(UnitRecord* unit);
+void FreeLeaderSlot(UnitRecord* unit);
+bool HasLeaderAbility(const UnitRecord* unit, int ability);
+// Weather and calendar.
+void InitWeather();
+void UpdateWeather();
+void AdvanceCalendar();
 // Victory.
+bool CheckTurnLimit();
 void BuildVictoryLists();
+void BuildAirfieldList();
+void ConcedeVictoryHexes(int losingSide);
 // Screens.
 void ShowTurnStartPanel(bool noRecord);
 void ShowScenarioEndPanel();

@@ -11,11 +11,6 @@
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-// Movement range and occupancy.
-MoveGridCell gMoveGrid[50][50];
-void ClearMoveGrid() { std::memset(gMoveGrid, 0xFF, sizeof gMoveGrid); }
-void ComputeMoveRange(UnitRecord*, int, int) {}
-
 // Placement: the hex's layer must be free unless forced.
 bool PlaceUnit(int x, int y, UnitRecord* unit, bool force, bool, bool) {
     if (!unit || x < 0 || y < 0 || x >= 45 || y >= 40) return false;
@@ -32,8 +27,6 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool force, bool, bool) {
 
 // Spotting and fog of war.
 uint8_t gFogOfWar = 1;
-void InitSpotting(int) {}
-void UpdateSpottedFlags(int) {}
 
 // The map screen's layer choice.
 uint8_t gAirLayer = 0;
@@ -64,6 +57,26 @@ void MessageSetActiveUnit(int, int) {}
 void MessageAbortMove(int, int, const UndoSnapshot&) {}
 void NewReplay() {}
 void StartNetworkTurnClock() {}
+
+// Leaders.
+bool AwardLeader(UnitRecord*) { return false; }
+void FreeLeaderSlot(UnitRecord* unit) {
+    if (unit) unit->LeaderIx = 0;
+}
+bool HasLeaderAbility(const UnitRecord*, int) { return false; }
+
+// Weather and calendar.
+void InitWeather() {}
+void UpdateWeather() {}
+void AdvanceCalendar() { gTurn++; }
+
+// Victory.
+uint8_t gVictoryResult = 255;
+uint8_t gQuitWinnerSide = 255;
+bool CheckTurnLimit() { return false; }
+void BuildVictoryLists() {}
+void BuildAirfieldList() {}
+void ConcedeVictoryHexes(int) {}
 
 // Campaigns and the army editor.
 int16_t gCampaignIx = 0;

@@ -1,0 +1,347 @@
+// Units from creation to destruction, selection with undo, turn resets, and the turn sequence with arrivals and prestige.
+#include <gtest/gtest.h>
+
+#include "WorldFixture.h"
+#include "world/Hex.h"
+#include "world/Pending.h"
+
+struct Units : WorldFolder {
+    void SetUp() override {
+        WorldFolder::SetUp();
+        MakeMap();
+        SetPlayerSlot(0, 0, 0);
+        SetPlayerSlot(1, 1, 0);
+        gActivePlayer = 0;
+        gViewSide = 0;
+    }
+    static UnitRecord* Placed(int player, int equipment, int x, int y) {
+        const int slot = CreateUnit(player, equipment, -1, false);
+        EXPECT_GE(slot, 0);
+        UnitRecord* u = GetUnit(player, slot);
+        EXPECT_TRUE(PlaceUnit(x, y, u, false, false, false));
+        return u;
+    }
+};
+
+TEST_F(Units, CreateFillsTheRecordFromItsEquipment) {
+    gEquipment[EQ_PANZER].maxFuel = 50;
+    gEquipment[EQ_PANZER].maxAmmo = 7;
+    const int slot = CreateUnit(0, EQ_PANZER, -1, true);
+    ASSERT_EQ(slot, 0);
+    const UnitRecord& u = gUnitTable[0][0];
+    EXPECT_EQ(u.state, 1);
+    EXPECT_EQ(u.strength, 10);
+    EXPECT_EQ(u.fullStrength, 10);
+    EXPECT_EQ(u.fuel, 50);
+    EXPECT_EQ(u.ammo, 14);
+    EXPECT_EQ(u.ownEquipment, EQ_PANZER);
+    EXPECT_EQ(u.currentEquipment, EQ_PANZER);
+    EXPECT_EQ(u.nameRef, EQ_PANZER);
+    EXPECT_TRUE(u.flags & UNIT_SCENARIO);
+    EXPECT_GE(u.mapObject, 0);
+    EXPECT_EQ(GetUnitClass(&u), CLASS_TANK);
+    EXPECT_EQ(GetCurrentEquipmentSlot(&u), 0);
+    EXPECT_EQ(GetUnit(4, 0), nullptr);
+    EXPECT_EQ(GetUnit(0, 100), nullptr);
+    EXPECT_EQ(GetUnit(0, -1), nullptr);
+}
+
+TEST_F(Units, TableFullAnswersMinusOne) {
+    for (int i = 0; i < kMaxUnits; i++) gUnitTable[1][i].state = 1;
+    EXPECT_EQ(CreateUnit(1, EQ_RIFLES, -1, false), -1);
+    EXPECT_EQ(AllocUnitSlot(1), -1);
+    gUnitTable[1][37].state = 0;
+    EXPECT_EQ(AllocUnitSlotAt(1, 37), 37);
+    EXPECT_EQ(AllocUnitSlotAt(1, 12), 37);  // taken: the first free instead
+    EXPECT_EQ(AllocUnitSlotAt(5, 37), -1);
+}
+
+TEST_F(Units, PrepareFromAFileRecord) {
+    struct Case {
+        uint8_t fullStrength, strength;
+        uint16_t embarked;
+        uint8_t expectStrength;
+        uint16_t expectCurrent;
+    } cases[] = {{0, 4, 0, 10, EQ_RIFLES}, {8, 3, 0, 8, EQ_RIFLES}, {10, 10, EQ_SHIP, 10, EQ_SHIP}};
+    for (const Case& c : cases) {
+        ClearUnitTable();
+        UnitRecord& u = AddUnit(0, EQ_RIFLES, 3, 3, 2, 0, true);
+        u.fullStrength = c.fullStrength;
+        u.strength = c.strength;
+        u.embarkedTransport = c.embarked;
+        ASSERT_TRUE(InitUnit(0, u.slot, false));
+        EXPECT_EQ(u.strength, c.expectStrength);
+        EXPECT_EQ(u.currentEquipment, c.expectCurrent);
+        EXPECT_EQ(u.country, 8);  // lowest country of the equipment in use
+        EXPECT_EQ(u.side, 0);
+    }
+}
+
+TEST_F(Units, SelectionWalksAndWrapsAndSkipsTheIdle) {
+    UnitRecord* a = Placed(0, EQ_RIFLES, 2, 2);
+    UnitRecord* b = Placed(0, EQ_PANZER, 3, 2);
+    UnitRecord* c = Placed(0, EQ_TRUCK, 4, 2);
+    StartUnitsTurn(0);
+    b->flags |= UNIT_SKIPPED;
+    gActiveUnit = -1;
+    EXPECT_EQ(SelectNextUnit(), a->slot);  // from 99 wrapping to 0
+    gActiveUnit = a->slot;
+    EXPECT_EQ(SelectNextUnit(), c->slot);
+    gActiveUnit = c->slot;
+    EXPECT_EQ(SelectNextUnit(), a->slot);
+    EXPECT_EQ(SelectPreviousUnit(), a->slot);
+    gActiveUnit = a->slot;
+    EXPECT_EQ(SelectPreviousUnit(), c->slot);
+    EXPECT_TRUE(HasUnitWithOrders());
+    a->flags &= ~UNIT_MAY_ACT;
+    c->flags &= ~UNIT_MAY_ACT;
+    gActiveUnit = 5;
+    EXPECT_EQ(SelectNextUnit(), -1);  // one full circle, nothing able to act
+    EXPECT_EQ(SelectPreviousUnit(), -1);
+    EXPECT_EQ(gActiveUnit, -1);
+    EXPECT_FALSE(HasUnitWithOrders());
+}
+
+TEST_F(Units, ActiveUnitTakesAnUndoSnapshotThatRestores) {
+    UnitRecord* u = Placed(0, EQ_PANZER, 6, 6);
+    StartUnitsTurn(0);
+    EXPECT_FALSE(SetUnitActive(1, u->slot, true));  // not the active player
+    EXPECT_FALSE(SetUnitActive(0, -1, true));
+    ASSERT_TRUE(SetUnitActive(0, u->slot, true));
+    EXPECT_EQ(gActiveUnit, u->slot);
+    EXPECT_EQ(gUndoSnapshot.x, 6);
+    EXPECT_EQ(gUndoSnapshot.movesLeft, 6);
+    const uint32_t flags = u->flags;
+    u->x = 9;
+    u->y = 7;
+    u->movesLeft = 1;
+    u->fuel = 3;
+    u->flags |= UNIT_MOVED;
+    gUndoSnapshot.captured = 1;
+    gUndoSnapshot.capturedX = 8;
+    gUndoSnapshot.capturedY = 7;
+    gUndoSnapshot.capturePrestige = 30;
+    std::memset(gUndoSnapshot.capturedHex, 0, 6);
+    gScenario.hexes[7][8].bits = 1u << HEX_OWNER_SHIFT;
+    gPrestige[0] = 20;
+    ASSERT_TRUE(AbortUnitMove(u, true));
+    EXPECT_EQ(u->x, 6);
+    EXPECT_EQ(u->y, 6);
+    EXPECT_EQ(u->movesLeft, 6);
+    EXPECT_EQ(u->fuel, 40);
+    EXPECT_EQ(u->flags, flags);
+    EXPECT_EQ(gScenario.hexes[7][8].bits, 0u);
+    EXPECT_EQ(gPrestige[0], 0);  // not below 0
+    EXPECT_EQ(gUndoAllowed, 0);
+    EXPECT_FALSE(AbortUnitMove(nullptr, true));
+}
+
+TEST_F(Units, TurnStartAndEndResets) {
+    UnitRecord* u = Placed(0, EQ_PANZER, 6, 6);
+    UnitRecord* riding = Placed(0, EQ_RIFLES, 7, 6);
+    riding->organicTransport = EQ_TRUCK;
+    riding->currentEquipment = EQ_TRUCK;
+    u->flags = UNIT_DONE | UNIT_MOVED | UNIT_ATTACKED | UNIT_SKIPPED | UNIT_PLACED_NOW | UNIT_REACTION_USED;
+    u->movesLeft = 0;
+    u->suppression = 3;
+    u->ammo = 0;
+    u->timesAttacked = 2;
+    StartUnitsTurn(0);
+    EXPECT_EQ(u->flags & (UNIT_DONE | UNIT_MOVED | UNIT_ATTACKED | UNIT_SKIPPED), 0u);
+    EXPECT_TRUE(u->flags & UNIT_MAY_ACT);
+    EXPECT_FALSE(u->flags & UNIT_MAY_ATTACK);  // supply rule: no ammunition, no attack
+    EXPECT_TRUE(u->flags & UNIT_SPOTTED);
+    EXPECT_EQ(u->movesLeft, 6);
+    EXPECT_EQ(u->suppression, 0);
+    EXPECT_EQ(riding->currentEquipment, EQ_RIFLES);  // dismounted
+    u->flags |= UNIT_DONE | UNIT_SKIPPED | UNIT_PLACED_NOW | UNIT_REACTION_USED;
+    u->movesLeft = 1;
+    EndUnitsTurn(0);
+    EXPECT_EQ(u->timesAttacked, 0);
+    EXPECT_TRUE(u->flags & UNIT_DONE);  // kept
+    EXPECT_TRUE(u->flags & UNIT_SKIPPED);
+    EXPECT_FALSE(u->flags & (UNIT_PLACED_NOW | UNIT_REACTION_USED | UNIT_SPOTTED));
+    EXPECT_TRUE(u->flags & UNIT_MAY_ATTACK);
+    EXPECT_EQ(u->movesLeft, 6);
+}
+
+TEST_F(Units, FinishingAMoveSpendsThePointsOfTheGrid) {
+    struct Case {
+        int equipment, gridPoints;
+        uint8_t movesLeft;
+        bool mayAct, moved;
+    } cases[] = {{EQ_PANZER, 1, 0, false, true}, {EQ_PANZER, 4, 3, false, true}, {EQ_RECON, 4, 3, true, false},
+                 {EQ_RECON, 0, 0, false, true}};
+    for (const Case& c : cases) {
+        ClearUnitTable();
+        ClearMoveGrid();
+        UnitRecord* u = Placed(0, c.equipment, 5, 5);
+        StartUnitsTurn(0);
+        u->movesLeft = 3;
+        gMoveGrid[5][5].half[0].state = uint16_t(0x0100 | c.gridPoints);
+        FinishUnitMove(u, true, true);
+        EXPECT_EQ(u->movesLeft, c.movesLeft) << c.equipment << "/" << c.gridPoints;
+        EXPECT_EQ(bool(u->flags & UNIT_MAY_ACT), c.mayAct) << c.equipment << "/" << c.gridPoints;
+        EXPECT_EQ(bool(u->flags & UNIT_MOVED), c.moved) << c.equipment << "/" << c.gridPoints;
+    }
+}
+
+TEST_F(Units, MovedThenAttackedIsDone) {
+    UnitRecord* u = Placed(0, EQ_PANZER, 5, 5);
+    StartUnitsTurn(0);
+    ASSERT_TRUE(SetUnitActive(0, u->slot, true));
+    u->flags |= UNIT_MOVED | UNIT_ATTACKED;
+    FinishUnitMove(u, false, true);
+    EXPECT_TRUE(u->flags & UNIT_DONE);
+    EXPECT_FALSE(u->flags & UNIT_MAY_ATTACK);
+    // Attacked first (the snapshot has it), then moved: not made done by that rule.
+    UnitRecord* v = Placed(0, EQ_PANZER, 7, 5);
+    StartUnitsTurn(0);
+    v->flags |= UNIT_ATTACKED;
+    ASSERT_TRUE(SetUnitActive(0, v->slot, true));
+    v->flags |= UNIT_MOVED;
+    FinishUnitMove(v, false, true);
+    EXPECT_FALSE(v->flags & UNIT_DONE);
+}
+
+TEST_F(Units, DestroyFreesTheSlotAndTheHex) {
+    UnitRecord* u = Placed(0, EQ_PANZER, 5, 5);
+    UnitRecord* other = Placed(1, EQ_RECON, 9, 9);
+    ASSERT_TRUE(SetUnitActive(0, u->slot, true));
+    DestroyUnit(u, false);
+    EXPECT_EQ(u->state, 0);
+    EXPECT_EQ(gActiveUnit, -1);
+    EXPECT_EQ(GetOccupancyLayer(5, 5, 0)[0], 0xFF);
+    EXPECT_EQ(CountSideUnitsOnMap(0), 0);
+    EXPECT_EQ(CountSideUnitsOnMap(1), 1);
+    DestroyUnit(nullptr, true);
+    EXPECT_EQ(CountAllUnits(), 1);
+    ClearUnitsForScenario(false);
+    EXPECT_EQ(other->state, 0);
+    EXPECT_EQ(CountAllUnits(), 0);
+}
+
+struct Turns : WorldFolder {
+    // Players as given (side per player, -1 = not taking part), one unit each, prestige income 10 * (player + 1).
+    void Setup(std::initializer_list<int> sides) {
+        MakeMap();
+        std::memset(&gScenario, 0, sizeof gScenario);
+        ClearPlayerSlots();
+        ClearUnitTable();
+        ClearMoveGrid();
+        int p = 0;
+        for (int side : sides) {
+            if (side >= 0) {
+                SetPlayerSlot(p, side, 0);
+                gScenario.players[p].nations[0] = side ? 23 : 8;
+                for (int t = 0; t < 30; t++) gScenario.players[p].prestigeIncome[t] = int16_t(10 * (p + 1));
+                UnitRecord* u = GetUnit(p, CreateUnit(p, EQ_RIFLES, -1, true));
+                ASSERT_TRUE(PlaceUnit(3 + p, 3, u, false, false, false));
+            }
+            gPrestige[p] = 0;
+            gPrestigeIncomePercent[p] = 100;
+            p++;
+        }
+        gActivePlayer = -1;
+    }
+    // Plays whole game turns; answers the order in which players became active.
+    std::vector<int> Play(int turns) {
+        std::vector<int> order;
+        StartGame(false);
+        order.push_back(gActivePlayer);
+        for (int t = 0; t < turns; t++) {
+            for (;;) {
+                const int next = EndPlayerTurn(true);
+                if (next == -1) {
+                    StartNewTurn(0, true);
+                    order.push_back(gActivePlayer);
+                    break;
+                }
+                order.push_back(next);
+            }
+        }
+        return order;
+    }
+};
+
+TEST_F(Turns, TwoThreeAndFourPlayersTakeTurnsInOrder) {
+    Setup({0, -1, 1, -1});
+    EXPECT_EQ(Play(2), (std::vector<int>{0, 2, 0, 2, 0}));
+    EXPECT_EQ(gTurn, 3);
+    Setup({0, 1, 0});
+    EXPECT_EQ(Play(1), (std::vector<int>{0, 1, 2, 0}));
+    Setup({0, 1, 0, 1});
+    EXPECT_EQ(Play(2), (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0}));
+    EXPECT_EQ(gTurn, 3);
+    EXPECT_TRUE(gPlayerSlots[3].done == 0);
+}
+
+TEST_F(Turns, PrestigeIncomeEachTurnWithThePercentage) {
+    Setup({0, 1});
+    gPrestigeIncomePercent[1] = 150;
+    gScenario.players[0].prestigeIncome[1] = 7;
+    Play(2);  // turns 1, 2 and 3
+    EXPECT_EQ(gPrestige[0], 10 + 7 + 10);
+    EXPECT_EQ(gPrestige[1], 3 * 30);
+    gTurn = 31;
+    const uint16_t before = gPrestige[0];
+    AddPrestigeIncome(0);  // beyond the schedule: nothing
+    EXPECT_EQ(gPrestige[0], before);
+}
+
+TEST_F(Turns, ReinforcementsArriveOnTheirTurnOrBeside) {
+    Setup({0, 1});
+    UnitRecord* late = GetUnit(1, CreateUnit(1, EQ_RIFLES, -1, true));
+    late->x = 4;  // player 1's first unit stands there
+    late->y = 3;
+    late->arrivalTurn = 2;
+    UnitRecord* sea = GetUnit(1, CreateUnit(1, EQ_RIFLES, -1, true));
+    sea->x = 0;
+    sea->y = 10;
+    sea->country = 23;
+    sea->arrivalTurn = 2;
+    gSeaTransportOfCountry[23] = EQ_SHIP;
+    StartGame(false);
+    EXPECT_EQ(late->state, 1);
+    EndPlayerTurn(true);
+    ASSERT_EQ(EndPlayerTurn(true), -1);
+    StartNewTurn(0, true);
+    ASSERT_EQ(gTurn, 2);
+    EXPECT_EQ(late->state, 2);
+    EXPECT_EQ(GetHexDistance(late->x, late->y, 4, 3), 1);  // the first free neighbour in order
+    int16_t nx = 4, ny = 3;
+    GetNeighbourHex(DIR_N, &nx, &ny);
+    EXPECT_EQ(late->x, nx);
+    EXPECT_EQ(late->y, ny);
+    EXPECT_EQ(gArrivals[1].arrived, 1);
+    EXPECT_EQ(gArrivals[1].arrivalSlots[0], late->slot);
+    EXPECT_EQ(sea->state, 2);
+    EXPECT_EQ(sea->embarkedTransport, EQ_SHIP);  // landed on the ocean: embarked
+    EXPECT_EQ(sea->currentEquipment, EQ_SHIP);
+}
+
+TEST_F(Turns, ViewingSideAndWhoMayAct) {
+    Setup({0, 1});
+    gPlayerSlots[1].computer = 1;
+    gFogOfWar = 1;
+    UpdateViewingSide(1);
+    EXPECT_EQ(gViewSide, 0);  // the only human's side
+    gPlayerSlots[0].computer = 1;
+    UpdateViewingSide(0);
+    EXPECT_EQ(gViewSide, 2);
+    EXPECT_EQ(gFogOfWar, 0);
+    gFogOfWar = 1;
+    gPlayerSlots[0].computer = 0;
+    gActivePlayer = 0;
+    gGameMode = 4;
+    gLocalPlayer = 0xFF;
+    EXPECT_TRUE(CanLocalUserAct());
+    gActivePlayer = 1;
+    EXPECT_FALSE(CanLocalUserAct());  // computer's turn
+    gPlayerSlots[1].computer = 0;
+    gLocalPlayer = 0;
+    EXPECT_FALSE(CanLocalUserAct());  // network: only this seat's turn
+    gActivePlayer = 0;
+    EXPECT_TRUE(CanLocalUserAct());
+    gLocalPlayer = 0xFF;
+}
