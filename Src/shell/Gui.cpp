@@ -173,7 +173,7 @@ int RunWait(uint32_t ms, bool skippable, bool present) {
     int at = PushStatePair();
     SetGameState(STATE_WAIT, false);
     int result = 1;
-    while (frame.run && !frame.skip && gGameMode == STATE_WAIT) {
+    while (frame.run && !(skippable && frame.skip) && gGameMode == STATE_WAIT) {
         if (!skippable) KeepMusicPlaying();
         MSG msg;
         bool quit;
