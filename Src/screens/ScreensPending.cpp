@@ -60,3 +60,16 @@ void ToggleMusic() {}
 void ToggleFullScreenMap() {}
 void ScrollScenarioListUp() {}
 void ScrollScenarioListDown() {}
+UnitRecord* gInspectUnitPtr = nullptr;
+UnitRecord* gInfoPanelUnit = nullptr;
+int16_t gPlaceSelected = -1;
+int16_t gPlaceFacing = 0;
+bool IsEmailGame() { return false; }
+bool CanToggleMount(const UnitRecord*) { return false; }
+bool CanEmbarkOrDisembark(const UnitRecord*) { return false; }
+bool CanResupplyOwnUnit(const UnitRecord*) { return false; }
+bool CanReplaceOwnUnit(const UnitRecord*) { return false; }
+void PanelChangeMount() {}
+void PanelEmbark() {}
+void PanelResupply() {}
+void PanelReplacements() {}

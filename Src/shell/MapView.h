@@ -9,3 +9,5 @@ struct ViewRect {
 extern ViewRect gViewRect;
 extern int32_t gMapPixelWidth;
 extern int32_t gMapPixelHeight;
+// Centres the view on a map object; false for none.
+bool CentreViewOnObject(int object);

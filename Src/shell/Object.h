@@ -8,3 +8,4 @@ void ClearActiveObjectList();
 bool InitPool(int32_t bytes);
 void FreePool();
 void DrawAllObjectsOnMap(int all, int redraw);
+void SetObjectFacing(int object, int facing);

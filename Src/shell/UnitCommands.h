@@ -1,4 +1,4 @@
-// The keyboard commands of the map screen that act on the active unit, and the move animation step.
+// The keyboard commands of the map and deployment screens that act on a unit.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,3 @@ void SelectPreviousActiveUnit();
 void RunUnitPanelCommand(uint32_t command);
 void CentreViewOnActiveUnit();
 void TurnPlacedUnit(int step);
-bool IsEmailGame();
-uint8_t StepMovePaths();
-void FinishActiveUnitMove();

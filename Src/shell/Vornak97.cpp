@@ -26,7 +26,9 @@
 #include "shell/State.h"
 #include "shell/UnitCommands.h"
 #include "sound/Sound.h"
+#include "world/Animate.h"
 #include "world/Phase.h"
+#include "world/Unit.h"
 #include "world/Shading.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
@@ -85,7 +87,11 @@ void MainLoopPass() {
     // 5. Movement animation.
     uint8_t wasMoving = gTankIsMoving;
     gTankIsMoving = StepMovePaths();
-    if (wasMoving && !gTankIsMoving) FinishActiveUnitMove();
+    if (wasMoving && !gTankIsMoving) {
+        gTankIsMoving = 0;
+        if (UnitRecord* u = gActivePlayer >= 0 && gActiveUnit >= 0 ? GetUnit(gActivePlayer, gActiveUnit) : nullptr)
+            FinishUnitMove(u, true, false);
+    }
     // 6. Button animations.
     RunButtonAnimations();
     // 7. The multiplayer set-up refreshes its sessions.
