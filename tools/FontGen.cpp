@@ -52,7 +52,7 @@ std::vector<uint8_t> Render() {
             g.pixels.assign(size_t(g.width) * height, 1);
             continue;
         }
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) {
+        if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)) {
             g.width = 4;
             g.pixels.assign(size_t(g.width) * height, 1);
             continue;
@@ -70,8 +70,10 @@ std::vector<uint8_t> Render() {
             const int y = baseline - slot->bitmap_top + int(row) + 1;
             if (y < 0 || y >= height) continue;
             for (unsigned col = 0; col < bm.width; ++col) {
-                const uint8_t byte = bm.buffer[row * bm.pitch + col / 8];
-                if (byte & (0x80 >> (col % 8))) {
+                // Grey coverage cut at under half: crisper strokes at this size than the monochrome hinter gives.
+                const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (bm.buffer[row * bm.pitch + col / 8] & (0x80 >> (col % 8))) != 0
+                                                                     : bm.buffer[row * bm.pitch + col] > 110;
+                if (ink) {
                     const int x = left + int(col);
                     if (x < width) g.pixels[size_t(y) * width + x] = 0;
                 }

@@ -19,7 +19,7 @@ enum : uint8_t {
     FACE_DARK = 220,
     FACE_DEEP = 222,
     FACE_PRESSED = 216,
-    FACE_OFF = 218,
+    FACE_OFF = 211,
     CREAM = 227,
     GOLD = 232,
     SHADOW = 15,
@@ -35,7 +35,7 @@ enum : uint8_t {
     OLIVE = 26,
     LEATHER = 243,
     GREY = 7,
-    DIM = 11,
+    DIM = 9,
 };
 
 struct Pic {
