@@ -120,10 +120,20 @@ int DrawFrame(const RasterPane* pane, const uint8_t* file, int frame, int x, int
             const int64_t n = b / 2;
             const bool literal = b & 1;
             if (visible) {
+                // The part of this run or literal inside the pane, written in one go.
                 const int64_t from = std::max<int64_t>(col, c.left), to = std::min<int64_t>(col + n - 1, c.right);
-                for (int64_t wx = from; wx <= to; ++wx) {
-                    uint8_t v = literal ? p[wx - col] : *p;
-                    line[wx] = table ? table[v] : v;
+                if (from <= to) {
+                    uint8_t* out = line + from;
+                    const size_t count = size_t(to - from + 1);
+                    if (!table) {
+                        if (literal) std::memcpy(out, p + (from - col), count);
+                        else std::memset(out, *p, count);
+                    } else if (literal) {
+                        const uint8_t* in = p + (from - col);
+                        for (size_t i = 0; i < count; ++i) out[i] = table[in[i]];
+                    } else {
+                        std::memset(out, table[*p], count);
+                    }
                 }
             }
             p += literal ? n : 1;
@@ -297,12 +307,11 @@ int DrawShapeTransformed(const RasterPane* pane, const uint8_t* file, int frame,
         const int64_t colL = e1[0] >> 16, colR = e2[0] >> 16;
         const int64_t span = colR - colL;
         uint8_t* line = c.pixels + row * c.pitch;
-        for (int64_t col = std::max<int64_t>(colL, c.left); col <= std::min<int64_t>(colR, c.right); ++col) {
-            int64_t u = e1[1], v = e1[2];
-            if (span > 0) {
-                u += (e2[1] - e1[1]) * (col - colL) / span;
-                v += (e2[2] - e1[2]) * (col - colL) / span;
-            }
+        // Texture steps per column, so the span needs only additions.
+        const int64_t du = span > 0 ? (e2[1] - e1[1]) / span : 0, dv = span > 0 ? (e2[2] - e1[2]) / span : 0;
+        const int64_t first = std::max<int64_t>(colL, c.left), last = std::min<int64_t>(colR, c.right);
+        int64_t u = e1[1] + du * (first - colL), v = e1[2] + dv * (first - colL);
+        for (int64_t col = first; col <= last; ++col, u += du, v += dv) {
             const int64_t tu = std::clamp<int64_t>(u >> 16, 0, w - 1), tv = std::clamp<int64_t>(v >> 16, 0, h - 1);
             const uint8_t px = scratch[tv * w + tu];
             if (px != 255) line[col] = px;
