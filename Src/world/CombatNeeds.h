@@ -1,0 +1,37 @@
+// Routines of other modules that movement and combat call; CombatNeeds.cpp holds thin stand-ins until they land.
+#pragma once
+
+#include <cstdint>
+
+#include "world/Map.h"
+#include "world/Equipment.h"
+
+struct UnitRecord;
+
+// Leaders: the gun range in use.
+int GetUnitRange(const UnitRecord* unit);
+// Supply and entrenchment.
+void ConsumeAmmo(UnitRecord* unit);
+extern uint8_t gTerrainEntrench[kTerrainCount];
+extern uint8_t gClassEntrenchRate[kClassCount];
+// Victory and the commanders' tallies; EvaluateVictory answers 255 while the scenario is undecided.
+void UpdateDossier(UnitRecord* killer, UnitRecord* victim);
+int EvaluateVictory(int side);
+// Campaign career table: a core unit of player 0 reached a new level.
+void RecordCareerLevel(int slot, int level);
+// Move animation.
+int MoveUnitDirect(UnitRecord* unit, int x, int y);
+void TurnToFace(UnitRecord* unit, UnitRecord* target);
+void FaceEachOther(UnitRecord* a, UnitRecord* b);
+int FindFreeMovePath();
+void BuildUnitMovePath(UnitRecord* unit, int slot);
+// Map view, sprites and effects.
+bool CentreViewOnTwoObjects(UnitRecord* a, UnitRecord* b);
+void AnimateUnitFiring(UnitRecord* unit);
+void ShowCombatPreview(UnitRecord* attacker, UnitRecord* defender, int attackerLosses, int defenderLosses);
+void SetMapLayer(int layer);
+void DrawHexOverlay(int x, int y);
+void RestoreObjectBackgrounds();
+void ShadeUnseenHexes(int side);
+// The attack message (network games and the replay file).
+void MessageAttack(UnitRecord* attacker, UnitRecord* defender, int range, int support, int32_t seed, int show);

@@ -1,0 +1,389 @@
+// Movement range and occupancy: the cost tables, the occupancy grid and the best-first flood of a unit's range.
+#include "world/Move.h"
+
+#include <cstring>
+
+#include "screens/Screens.h"
+#include "shell/Trace.h"
+#include "world/CombatNeeds.h"
+#include "world/Equipment.h"
+#include "world/Hex.h"
+#include "world/Map.h"
+#include "world/Pending.h"
+#include "world/Phase.h"
+#include "world/Scenario.h"
+#include "world/Unit.h"
+#include "platform/Banned.h"
+
+MoveGridCell gMoveGrid[50][50];
+MoveQueueEntry gMoveQueue[kMoveQueueSize];
+uint16_t gMoveQueueCount = 0;
+int16_t gMoveStartPoints = 0;
+int16_t gMoveBoundsLeft = 0, gMoveBoundsTop = 0, gMoveBoundsRight = 0, gMoveBoundsBottom = 0;
+
+// Modes: Track, Half Track, Wheeled, Leg, Gun, Air, Deep Naval, Coastal Naval, All Terrain, Amphibious,
+// Submerged, and a twelfth pair nothing reads.
+#define X 255
+#define F 254
+const uint8_t gMoveCost[18][12][2] = {
+    {{1, 1}, {1, 1}, {2, 2}, {1, 1}, {1, 1}, {1, 1}, {X, X}, {X, X}, {1, 1}, {1, 1}, {X, X}, {X, X}},  // Clear
+    {{1, 1}, {1, 1}, {1, 2}, {1, 1}, {1, 1}, {1, 1}, {X, X}, {X, X}, {1, 1}, {1, 1}, {X, X}, {X, X}},  // City
+    {{1, 1}, {1, 1}, {1, 2}, {1, 1}, {1, 1}, {1, 1}, {X, X}, {X, X}, {1, 1}, {1, 1}, {X, X}, {X, X}},  // Airfield
+    {{2, 2}, {2, 2}, {4, F}, {2, 2}, {1, 1}, {1, 1}, {X, X}, {X, X}, {2, 2}, {2, 2}, {X, X}, {X, X}},  // Forest
+    {{4, 4}, {F, F}, {F, F}, {2, 2}, {1, 1}, {1, 1}, {X, X}, {X, X}, {3, 3}, {4, 4}, {X, X}, {X, X}},  // Bocage
+    {{2, 2}, {2, 3}, {3, F}, {2, 2}, {1, 1}, {1, 1}, {X, X}, {X, X}, {3, 3}, {2, 3}, {X, X}, {X, X}},  // Hill
+    {{F, F}, {F, F}, {F, F}, {F, F}, {F, F}, {1, 1}, {X, X}, {X, X}, {F, F}, {F, F}, {X, X}, {X, X}},  // Mountain
+    {{1, 1}, {1, 1}, {3, 3}, {2, 2}, {1, 1}, {1, 1}, {X, X}, {X, X}, {2, 2}, {1, 1}, {X, X}, {X, X}},  // Sand
+    {{4, 2}, {4, 2}, {F, 3}, {2, 1}, {X, 1}, {1, 1}, {X, X}, {X, X}, {F, 3}, {3, 3}, {X, X}, {X, X}},  // Swamp
+    {{X, X}, {X, X}, {X, X}, {X, X}, {X, X}, {1, 1}, {1, 1}, {2, 2}, {X, X}, {F, F}, {1, 1}, {X, X}},  // Ocean
+    {{F, 2}, {F, 2}, {F, 3}, {F, 2}, {F, F}, {1, 1}, {X, X}, {1, X}, {F, 2}, {3, 2}, {X, X}, {X, X}},  // River Ford
+    {{1, 1}, {1, 1}, {2, 3}, {1, 1}, {1, 1}, {1, 1}, {X, X}, {X, X}, {1, 2}, {1, 2}, {X, X}, {X, X}},  // Fortification
+    {{1, 1}, {1, 1}, {1, 2}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {X, X}},  // Port
+    {{2, 2}, {2, 2}, {4, 4}, {1, 1}, {F, F}, {1, 1}, {X, X}, {X, X}, {1, 1}, {2, 2}, {X, X}, {X, X}},  // Stream
+    {{X, X}, {X, X}, {X, X}, {X, X}, {X, X}, {1, 1}, {X, X}, {X, X}, {X, X}, {X, X}, {X, X}, {X, X}},  // Escarpment
+    {{X, X}, {X, X}, {X, X}, {X, X}, {X, X}, {1, 1}, {X, X}, {X, X}, {X, X}, {X, X}, {X, X}, {X, X}},  // River
+    {{2, 2}, {2, 3}, {4, F}, {2, 2}, {1, 1}, {1, 1}, {X, X}, {X, X}, {3, 3}, {2, 3}, {X, X}, {X, X}},  // Rough
+    {{1, 1}, {1, 1}, {1, 2}, {1, 1}, {1, 1}, {1, 1}, {X, X}, {X, X}, {1, 1}, {1, 1}, {X, X}, {X, X}},  // Future Use
+};
+const uint8_t gRoadMoveCost[12][2] = {{1, 1}, {1, 1}, {1, 2}, {1, 1}, {1, 1}, {1, 1},
+                                      {X, X}, {X, X}, {1, 1}, {1, 1}, {X, X}, {X, X}};
+#undef X
+#undef F
+
+namespace {
+// The half the flood in progress works on: a full queue drops entries that this half no longer needs.
+int sFloodHalf = 0;
+
+int Ground() { return gGroundCondition == 1 ? 1 : 0; }
+
+int MapWidth() { return gGameMap.width < kMapMaxWidth ? gGameMap.width : kMapMaxWidth; }
+int MapHeight() { return gGameMap.height < kMapMaxHeight ? gGameMap.height : kMapMaxHeight; }
+
+bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < MapWidth() && y < MapHeight(); }
+
+const EquipmentRecord* EquipmentById(int id) {
+    if (id <= 0 || id >= kMaxEquipment || id >= gNumEquipment) return nullptr;
+    return &gEquipment[id];
+}
+
+bool IsBigShip(const EquipmentRecord* e) {
+    return e && (e->equipClass == CLASS_BATTLESHIP || e->equipClass == CLASS_CARRIER);
+}
+
+bool IsEmbarked(const UnitRecord* u) { return u->embarkedTransport != 0 && u->embarkedTransport == u->currentEquipment; }
+
+int FloodHalfOf(const UnitRecord* u) {
+    return u->organicTransport != 0 && u->organicTransport == u->currentEquipment ? 1 : 0;
+}
+
+int SideOfPlayer(int player) { return player >= 0 && player < kMaxPlayers ? gPlayerSlots[player].side : 255; }
+
+// ORs a mark into the six neighbours of a hex.
+void MarkNeighbours(int half, int x, int y, uint16_t value) {
+    for (int d : kHexNeighbourDirs) {
+        int16_t nx = int16_t(x), ny = int16_t(y);
+        if (!GetNeighbourHex(d, &nx, &ny) || !OnMap(nx, ny)) continue;
+        gMoveGrid[ny][nx].half[half].state |= value;
+    }
+}
+
+void SetOccupant(int half, int x, int y, int medium, int player, int slot) {
+    MoveGridHalf& h = gMoveGrid[y][x].half[half];
+    if (medium == 1) h.airPlayer = uint8_t(player), h.airSlot = uint8_t(slot);
+    else h.surfacePlayer = uint8_t(player), h.surfaceSlot = uint8_t(slot);
+}
+
+// Drops queue entries whose hex has since been reached with more points; they would be skipped anyway,
+// and the order of the others (the tie order) is kept.
+void DropStaleEntries() {
+    int kept = 0;
+    for (int i = 0; i < gMoveQueueCount; i++) {
+        const MoveQueueEntry& e = gMoveQueue[i];
+        const uint16_t state = gMoveGrid[e.y][e.x].half[sFloodHalf].state;
+        if (e.points < (state & 0xFF)) continue;
+        gMoveQueue[kept++] = e;
+    }
+    gMoveQueueCount = uint16_t(kept);
+}
+
+// The cost of the step from (x, y) in direction d into (nx, ny).
+int StepCost(const UnitRecord* unit, int half, int mode, int x, int y, int d, int nx, int ny) {
+    const int ground = Ground();
+    const int terrain = GetHexTerrain(nx, ny);
+    if (mode != kMoveModeAir) {
+        bool road = (gGameMap.hexes[y][x].roads >> d) & 1;
+        if (!road && (terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM)) {
+            const MoveGridHalf& cell = gMoveGrid[ny][nx].half[half];
+            if (cell.surfacePlayer < kMaxPlayers && cell.surfacePlayer == gActivePlayer) {
+                const UnitRecord* bridge = GetUnit(cell.surfacePlayer, cell.surfaceSlot);
+                if (bridge && ((GetUnitEquipment(bridge)->flags & EQUIP_BRIDGING) || HasLeaderAbility(bridge, 21)))
+                    road = true;
+            }
+        }
+        // A road no mode of this kind may use is no road at all: 255 means impassable, never "first step".
+        const int roadCost = GetRoadMoveCost(mode, ground);
+        if (road && roadCost != kCostImpassable) return roadCost;
+    }
+    int t = terrain;
+    if (IgnoresRoughTerrain(unit, t)) t = TERRAIN_CLEAR;
+    else if (t == TERRAIN_RIVER_FORD && HasLeaderAbility(unit, 33)) t = TERRAIN_ROUGH;
+    return GetMoveCost(t, mode, ground);
+}
+
+void FloodHalf(UnitRecord* unit, int half) {
+    sFloodHalf = half;
+    const int mode = GetUnitEquipment(unit)->moveMode;
+    int x, y, points;
+    while (PopMoveQueue(&x, &y, &points)) {
+        const uint16_t here = gMoveGrid[y][x].half[half].state;
+        const int m = here & 0xFF;
+        if (points < m || m == 0 || (here & MOVE_ZOC)) continue;
+        for (int d : kHexNeighbourDirs) {
+            int16_t nx = int16_t(x), ny = int16_t(y);
+            if (!GetNeighbourHex(d, &nx, &ny) || !OnMap(nx, ny)) continue;
+            MoveGridHalf& next = gMoveGrid[ny][nx].half[half];
+            if (next.state == MOVE_BLOCKED || (next.state & 0xFF) >= m) continue;
+            const int cost = StepCost(unit, half, mode, x, y, d, nx, ny);
+            int left;
+            if (cost > gMoveStartPoints && m == gMoveStartPoints) {
+                left = 0;
+            } else {
+                if (m < cost) continue;
+                left = m - cost;
+                if (left < (next.state & 0xFF)) continue;
+            }
+            if (!(next.state & MOVE_UNREACHED) && left <= (next.state & 0xFF)) continue;
+            next.state = uint16_t((next.state & 0xFE00) | left);
+            next.backDir = uint8_t((d - 4) & 7);
+            if (left > 0) PushMoveQueue(nx, ny, left);
+        }
+    }
+}
+
+void StartFlood(UnitRecord* unit, int half) {
+    int start = GetMovePoints(unit);
+    if (start > kMaxStartPoints) start = kMaxStartPoints;
+    gMoveStartPoints = int16_t(start);
+    MoveGridHalf& h = gMoveGrid[unit->y][unit->x].half[half];
+    h.state = uint16_t(start);
+    h.backDir = kBackDirStart;
+    gMoveQueueCount = 0;
+    sFloodHalf = half;
+    PushMoveQueue(unit->x, unit->y, start);
+    FloodHalf(unit, half);
+}
+}  // namespace
+
+int GetMoveCost(int terrain, int mode, int ground) {
+    if (terrain < 0 || terrain >= kTerrainCount || mode < 0 || mode >= kMoveModeCount) return kCostImpassable;
+    return gMoveCost[terrain][mode][ground == 1 ? 1 : 0];
+}
+
+int GetRoadMoveCost(int mode, int ground) {
+    if (mode < 0 || mode >= kMoveModeCount) return kCostImpassable;
+    return gRoadMoveCost[mode][ground == 1 ? 1 : 0];
+}
+
+void ClearMoveGrid() { std::memset(gMoveGrid, 0xFF, sizeof(gMoveGrid)); }
+
+void BuildOccupancyGrid() {
+    ClearMoveGrid();
+    for (int p = 0; p < kMaxPlayers; p++) {
+        if (!gPlayerSlots[p].active) continue;
+        for (int s = 0; s < kMaxUnits; s++) {
+            const UnitRecord& u = gUnitTable[p][s];
+            if (u.state < 2 || !OnMap(u.x, u.y)) continue;
+            SetOccupant(0, u.x, u.y, GetUnitEquipment(&u)->medium, p, s);
+        }
+    }
+}
+
+bool IgnoresRoughTerrain(const UnitRecord* unit, int terrain) {
+    if (!unit) return false;
+    if (terrain != TERRAIN_FOREST && terrain != TERRAIN_HILL && terrain != TERRAIN_MOUNTAIN &&
+        terrain != TERRAIN_ROUGH)
+        return false;
+    return HasLeaderAbility(unit, 17) || (GetUnitEquipment(unit)->flags & EQUIP_ROUGH_AS_CLEAR);
+}
+
+int GetMovePoints(const UnitRecord* unit) {
+    if (!unit) return 0;
+    int p = unit->movesLeft;
+    if (p > 0) {
+        if (HasLeaderAbility(unit, 2)) p++;
+        if (HasLeaderAbility(unit, 22)) p++;
+    }
+    if (gSupplyRule && !IsEmbarked(unit)) {
+        const EquipmentRecord* own = EquipmentById(unit->ownEquipment);
+        const EquipmentRecord* transport = EquipmentById(unit->organicTransport);
+        const bool ownNeeds = own && own->maxFuel > 0;
+        const bool needsFuel = ownNeeds || (!ownNeeds && transport && transport->maxFuel > 0);
+        if (needsFuel && unit->movesLeft > unit->fuel) p = unit->fuel;
+    }
+    return p;
+}
+
+bool BuildMoveCostGrid(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
+    if (!unit) return false;
+    ClearMoveGrid();
+    const int width = MapWidth(), height = MapHeight();
+    const int moverSide = SideOfPlayer(unit->player);
+    const bool zonesIgnored = HasLeaderAbility(unit, 28);
+    const bool embarked = IsEmbarked(unit);
+    bool mayMove = !(unit->flags & (UNIT_MOVED | UNIT_DONE)) && (unit->flags & UNIT_MAY_ACT);
+
+    for (int half = 0; half < 2; half++) {
+        const int id = embarked ? unit->currentEquipment : (half == 0 ? unit->ownEquipment : unit->organicTransport);
+        const EquipmentRecord* equip = EquipmentById(id);
+        if (!equip) break;
+        const int mode = equip->moveMode;
+        const bool bigMover = IsBigShip(equip);
+
+        bool firstPassBlocked[kMapMaxHeight][kMapMaxWidth] = {};
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                int terrain = GetHexTerrain(x, y);
+                if (IgnoresRoughTerrain(unit, terrain)) terrain = TERRAIN_CLEAR;
+                const bool ring = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+                const bool blocked = ring || GetMoveCost(terrain, mode, Ground()) == kCostImpassable;
+                gMoveGrid[y][x].half[half].state = blocked ? MOVE_BLOCKED : MOVE_UNREACHED;
+                firstPassBlocked[y][x] = blocked;
+            }
+        }
+        if (bigMover) {
+            // These ships never end up next to impassable terrain or on the second ring.
+            for (int y = 0; y < height; y++)
+                for (int x = 0; x < width; x++)
+                    if (firstPassBlocked[y][x]) MarkNeighbours(half, x, y, MOVE_BLOCKED);
+        }
+
+        for (int j = 0; j < kMaxPlayers; j++) {
+            if (!gPlayerSlots[j].active) continue;
+            for (int k = 0; k < kMaxUnits; k++) {
+                if (j == ignorePlayer && k == ignoreSlot) continue;
+                const UnitRecord& other = gUnitTable[j][k];
+                if (other.state < 2 || !OnMap(other.x, other.y)) continue;
+                const EquipmentRecord* oe = GetUnitEquipment(&other);
+                SetOccupant(half, other.x, other.y, oe->medium, j, k);
+                const int kmode = oe->moveMode;
+                const bool big = bigMover || IsBigShip(oe);
+                const bool isMover = &other == unit;
+                const bool airApart = kmode != mode && (kmode == kMoveModeAir || mode == kMoveModeAir);
+                uint16_t& here = gMoveGrid[other.y][other.x].half[half].state;
+                if (gPlayerSlots[j].side != moverSide) {
+                    if (airApart) continue;
+                    uint16_t hexValue, zone;
+                    if ((other.flags & UNIT_SPOTTED) || !gFogOfWar) {
+                        here = MOVE_BLOCKED;
+                        hexValue = MOVE_BLOCKED;
+                        zone = MOVE_ZOC;
+                    } else {
+                        here |= MOVE_HIDDEN_ENEMY;
+                        hexValue = MOVE_HIDDEN_ENEMY;
+                        zone = MOVE_HIDDEN_ZOC;
+                    }
+                    if (zonesIgnored) zone = 0;
+                    MarkNeighbours(half, other.x, other.y, big ? hexValue : zone);
+                } else if (!airApart || isMover) {
+                    here |= MOVE_FRIEND;
+                    if (big) MarkNeighbours(half, other.x, other.y, MOVE_FRIEND);
+                }
+            }
+        }
+        if (embarked) break;
+    }
+    return mayMove;
+}
+
+void FloodMoveRange(UnitRecord* unit) {
+    if (!unit) return;
+    FloodHalf(unit, FloodHalfOf(unit));
+}
+
+void ComputeMoveRange(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
+    if (!unit || unit->state < 2) return;
+    if (!OnMap(unit->x, unit->y)) {
+        DebugLog("ComputeMoveRange : unit %d,%d stands off the map at %d,%d \n", unit->player, unit->slot, unit->x,
+                 unit->y);
+        return;
+    }
+    gMoveQueueCount = 0;
+    if (!BuildMoveCostGrid(unit, ignorePlayer, ignoreSlot)) return;
+
+    const EquipmentRecord* current = GetUnitEquipment(unit);
+    if (IsEmbarked(unit) || (unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) || HasLeaderAbility(unit, 24) ||
+        current->equipClass == CLASS_RECON) {
+        StartFlood(unit, FloodHalfOf(unit));
+        return;
+    }
+    // Two floods: on its own equipment into half 0, on its organic transport into half 1.
+    const uint16_t savedCurrent = unit->currentEquipment;
+    const EquipmentRecord* own = EquipmentById(unit->ownEquipment);
+    if (!own) return;
+    unit->currentEquipment = unit->ownEquipment;
+    unit->movesLeft = own->maxMove;
+    StartFlood(unit, 0);
+    if (const EquipmentRecord* transport = EquipmentById(unit->organicTransport)) {
+        unit->currentEquipment = unit->organicTransport;
+        unit->movesLeft = transport->maxMove;
+        StartFlood(unit, 1);
+    }
+    // Moves left keeps the full move of the last equipment flooded.
+    unit->currentEquipment = savedCurrent;
+}
+
+int GetMovePointsAt(int half, int x, int y) {
+    if (half < 0 || half > 1 || !OnMap(x, y)) return 255;
+    const uint16_t state = gMoveGrid[y][x].half[half].state;
+    if (state == MOVE_BLOCKED || (state & (MOVE_UNREACHED | MOVE_FRIEND))) return 255;
+    return state & 0xFF;
+}
+
+bool PushMoveQueue(int x, int y, int points) {
+    if (x < 0 || y < 0 || x >= 50 || y >= 50) return false;
+    if (points < 0) points = 0;
+    if (points > 255) points = 255;
+    if (gMoveQueueCount >= kMoveQueueSize) DropStaleEntries();
+    if (gMoveQueueCount >= kMoveQueueSize) {
+        DebugLog("PushMoveQueue : queue full at %d,%d \n", x, y);
+        return false;
+    }
+    // Before every entry of equal points, so that among equals the first pushed is taken first.
+    int lo = 0, hi = gMoveQueueCount;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (gMoveQueue[mid].points < points) lo = mid + 1;
+        else hi = mid;
+    }
+    std::memmove(&gMoveQueue[lo + 1], &gMoveQueue[lo], size_t(gMoveQueueCount - lo) * sizeof(MoveQueueEntry));
+    gMoveQueue[lo] = MoveQueueEntry{uint8_t(x), uint8_t(y), uint8_t(points)};
+    gMoveQueueCount++;
+    return true;
+}
+
+bool PopMoveQueue(int* x, int* y, int* points) {
+    if (gMoveQueueCount == 0) return false;
+    const MoveQueueEntry e = gMoveQueue[--gMoveQueueCount];
+    if (x) *x = e.x;
+    if (y) *y = e.y;
+    if (points) *points = e.points;
+    return true;
+}
+
+bool GetMoveRangeBounds(int half, int x, int y) {
+    bool any = false;
+    int left = 99, top = 99, right = -1, bottom = -1;
+    for (int cx = 1; cx < MapWidth() - 1; cx++) {
+        for (int cy = 1; cy < MapHeight() - 1; cy++) {
+            if (GetMovePointsAt(half, cx, cy) == 255) continue;
+            if (cx < left) left = cx;
+            if (cx > right) right = cx;
+            if (cy < top) top = cy;
+            if (cy > bottom) bottom = cy;
+            if (cx != x || cy != y) any = true;
+        }
+    }
+    gMoveBoundsLeft = int16_t(left), gMoveBoundsTop = int16_t(top);
+    gMoveBoundsRight = int16_t(right), gMoveBoundsBottom = int16_t(bottom);
+    return any;
+}
