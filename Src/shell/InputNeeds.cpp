@@ -3,8 +3,8 @@
 #include "world/Unit.h"
 #include "platform/Banned.h"
 
-// Until the combat module predicts fights: no losses foreseen, so the attack cursor shows none.
+// Until the combat module predicts fights there is no prediction: the attack cursor shows no losses.
 int GetPredictedStrength(int slot) {
     (void)slot;
-    return -1;
+    return 255;
 }
