@@ -92,6 +92,7 @@ bool LoadFont() {
     }
     FreeFont();
     gLoadedFont = data;
+    gTextColour = 255;  // the map was just cleared: make SelectFont set the ink again
     SelectFont(gLoadedFont);
     return true;
 }

@@ -95,6 +95,20 @@ TEST_F(Archive, FontsHaveTheLettersOfTheThreeLanguages) {
     }
 }
 
+TEST_F(Archive, LoadFontPicksTheLanguagesFontAndKeepsTheInkAcrossReloads) {
+    const int32_t language = gLanguage;
+    for (int lang : {9, 7, 12, 9}) {
+        gLanguage = lang;
+        ASSERT_TRUE(LoadFont()) << lang;
+        EXPECT_EQ(gCurrentFont, gLoadedFont);
+        EXPECT_EQ(gTextColourMap[0], 227) << lang;
+        EXPECT_EQ(gTextColourMap[1], 255);
+    }
+    FreeFont();
+    EXPECT_EQ(gCurrentFont, nullptr);
+    gLanguage = language;
+}
+
 TEST(TextFiles, EveryLanguageHasEveryIndex) {
     struct Need {
         const char* base;
