@@ -6,6 +6,7 @@
 #include "DrawFixture.h"
 #include "platform/Clock.h"
 #include "shell/Button.h"
+#include "shell/State.h"
 #include "shell/Text.h"
 
 TEST(ButtonNumbers, RangesBasesAndStateOffsets) {
@@ -170,4 +171,43 @@ TEST_F(Buttons, UnitIconMarksFollowThePressedOffset) {
     EXPECT_EQ(At(203, 405), 16);  // level 0: forces frame 15
     DrawUnitButtonIcon(9, false, false, false, -1, &plain);
     EXPECT_EQ(At(203, 405), 2);  // level 6 and above: frame 1
+}
+
+TEST_F(Buttons, TooltipPlacesTheHelpByScreenAndHidesItForPassThroughRecords) {
+    for (auto& h : gHelpTexts) h.inUse = 0;
+    const int32_t mode = gGameMode;
+    struct Case {
+        int32_t state;
+        int x, y;
+    } cases[] = {
+        {1, 100 - 15, 100 - 15},       // start screen: left of and above the button
+        {5, 100, 126},                 // purchase: under the button
+        {30, 318 - 7, 59},             // unit info panel: centred on the panel
+        {4, 100 - 15 - 15, 100 + 12 - 5},  // elsewhere: left of the button, centred on it
+    };
+    for (const Case& k : cases) {
+        gGameMode = k.state;
+        gHelpButton = -1;
+        gActiveButton = 0;
+        ShowButtonTooltip();
+        EXPECT_TRUE(gHelpTexts[0].inUse) << k.state;
+        EXPECT_STREQ(gHelpTexts[0].text, "Buy");
+        EXPECT_EQ(gHelpTexts[0].x, std::max(2, k.x)) << k.state;
+        EXPECT_EQ(gHelpTexts[0].y, std::max(2, k.y)) << k.state;
+        EXPECT_EQ(gHelpButton, 0);
+    }
+    // The same button again does nothing; a pass-through record hides the help.
+    gHelpTexts[0].x = 77;
+    ShowButtonTooltip();
+    EXPECT_EQ(gHelpTexts[0].x, 77);
+    table[0].flags |= HS_HOVER_THROUGH;
+    gHelpButton = -1;
+    ShowButtonTooltip();
+    EXPECT_FALSE(gHelpTexts[0].inUse);
+    gActiveButton = 7;  // beyond the table
+    gHelpButton = -1;
+    ShowButtonTooltip();
+    EXPECT_EQ(gHelpButton, -1);
+    gActiveButton = -1;
+    gGameMode = mode;
 }

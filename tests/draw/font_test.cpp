@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DrawFixture.h"
+#include "platform/Clock.h"
 #include "shell/Font.h"
 
 namespace {
@@ -213,6 +214,33 @@ TEST_F(TextBoxes, BackgroundGroups) {
     int f, x, y;
     EXPECT_EQ(GetTextBoxBackground(178, &f, &x, &y), nullptr);
     EXPECT_EQ(GetTextBoxBackground(295, &f, &x, &y), nullptr);
+}
+
+TEST_F(TextBoxes, CaretBlinksEveryHundredMilliseconds) {
+    PlatClockSetVirtual(true);
+    gTextEntryCaret = 2;
+    // Box 178 has no background; the caret stands after the first two characters.
+    auto caretShown = [&] {
+        const std::vector<uint8_t> b = Back();
+        return b[267 * 640 + 420 + 10] == 227;
+    };
+    std::vector<bool> seen;
+    for (int i = 0; i < 6; ++i) {
+        FillScreenRect(400, 260, 460, 280, 0);
+        PrintTextBoxWithCaret(178, "ab");
+        seen.push_back(caretShown());
+        PlatClockAdvance(60);
+    }
+    // 60 ms apart: the phase flips on every second call at most, never on two calls in a row.
+    int flips = 0;
+    for (size_t i = 1; i < seen.size(); ++i) flips += seen[i] != seen[i - 1];
+    EXPECT_GE(flips, 2);
+    for (size_t i = 2; i < seen.size(); ++i) EXPECT_FALSE(seen[i] != seen[i - 1] && seen[i - 1] != seen[i - 2]);
+    // A box without a background still reaches the screen: it is listed as dirty.
+    ClearDirtyRects();
+    PrintTextBox(178, 15, 227, "%s", "7");
+    EXPECT_GE(gDirtyRectCount, 1);
+    gTextEntryCaret = 0;
 }
 
 TEST_F(TextBoxes, HelpSlots) {

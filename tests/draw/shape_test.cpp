@@ -185,6 +185,45 @@ TEST(Shapes, MirroredAndDoubledDrawing) {
     EXPECT_EQ(std::count(c.px.begin(), c.px.end(), 0), long(c.px.size()));
 }
 
+TEST(Shapes, QuarterTurnAndTranslation) {
+    // A 3 x 1 bar of colours 1, 2, 3 turned a quarter clockwise stands upright, 1 on top.
+    std::vector<uint8_t> px = {1, 2, 3};
+    const std::vector<uint8_t> file = BuildShapeFile({EncodeShapeBlock(px.data(), 3, 1, 3, 0, 0, 0)});
+    std::vector<uint8_t> scratch(kShapeScratchBytes);
+    Canvas c(10, 10, 0);
+    DrawShapeTransformed(&c.pane, file.data(), 0, 4, 4, scratch.data(), 900, 0x10000, 0x10000, 0);
+    EXPECT_EQ(c.At(4, 4), 1);
+    EXPECT_EQ(c.At(4, 5), 2);
+    EXPECT_EQ(c.At(4, 6), 3);
+    EXPECT_EQ(std::count(c.px.begin(), c.px.end(), 0), 97);
+    // The translation table recolours every stored colour; the untranslated call is unaffected.
+    uint8_t table[256];
+    for (int i = 0; i < 256; ++i) table[i] = uint8_t(i + 100);
+    SetShapeTranslation(table);
+    Canvas d(10, 1, 0);
+    ASSERT_EQ(DrawShapeTranslated(&d.pane, file.data(), 0, 0, 0), 0);
+    EXPECT_EQ(d.px[0], 101);
+    EXPECT_EQ(d.px[2], 103);
+    DrawShape(&d.pane, file.data(), 0, 5, 0);
+    EXPECT_EQ(d.px[5], 1);
+    // The transformed path with flag bit 0 goes through the table too (two rows: a one-row quad has no area).
+    std::vector<uint8_t> two = {1, 2, 3, 1, 2, 3};
+    const std::vector<uint8_t> tall = BuildShapeFile({EncodeShapeBlock(two.data(), 3, 2, 3, 0, 0, 0)});
+    Canvas e(10, 2, 0);
+    DrawShapeTransformed(&e.pane, tall.data(), 0, 5, 0, scratch.data(), 0, -0x10000, 0x10000, SHAPE_TRANSLATE);
+    EXPECT_EQ(e.px[5], 101);
+    EXPECT_EQ(e.px[3], 103);
+    Canvas flat(10, 1, 0);
+    DrawShapeTransformed(&flat.pane, file.data(), 0, 5, 0, scratch.data(), 0, -0x10000, 0x10000, 0);
+    EXPECT_EQ(std::count(flat.px.begin(), flat.px.end(), 0), 10);
+    std::memset(table, 0, sizeof table);
+    SetShapeTranslation(table);
+    // A frame larger than the scratch image is refused rather than overrunning it.
+    std::vector<uint8_t> big(700 * 500, 5);
+    const std::vector<uint8_t> huge = BuildShapeFile({EncodeShapeBlock(big.data(), 700, 500, 700, 0, 0, 0)});
+    EXPECT_EQ(DrawShapeTransformed(&e.pane, huge.data(), 0, 0, 0, scratch.data(), 0, -0x10000, 0x10000, 0), -4);
+}
+
 TEST(Shapes, TrigonometryTable) {
     struct Case {
         int a, b;
