@@ -84,6 +84,31 @@ TEST_F(Archive, EverySheetHasTheFramesThePartsUse) {
     EXPECT_EQ(GetShapeCorner(plate.sheet.file, 48), (uint32_t(40 - 137) << 16) | (uint32_t(303 - 58) & 0xFFFF));
 }
 
+TEST_F(Archive, EveryEquipmentIconHasNineFacingsOfOneSize) {
+    std::ifstream in(std::string(VK_SOURCE_DIR) + "data/equipment.tsv");
+    std::set<std::string> icons;
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t a = line.find('\t'), b = line.find('\t', a + 1), e = line.find('\t', b + 1);
+        if (a == std::string::npos || b == std::string::npos || e == std::string::npos) continue;
+        std::string icon = line.substr(b + 1, e - b - 1);
+        for (char& ch : icon) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (!icon.empty() && icon.size() <= 5) icons.insert(icon);
+    }
+    ASSERT_GT(icons.size(), 10u);
+    icons.insert({"tbd", "i30", "gp20", "gen20", "bridg"});
+    for (const std::string& icon : icons) {
+        OwnedSheet sheet;
+        sheet.Set(Member((icon + ".shp").c_str()));
+        ASSERT_EQ(sheet.sheet.count, 9) << icon;
+        int w0, h0, w4, h4;
+        GetFrameSize(0, &sheet.sheet, &w0, &h0);
+        GetFrameSize(4, &sheet.sheet, &w4, &h4);
+        EXPECT_EQ(w0, w4) << icon;
+        EXPECT_EQ(h0, h4) << icon;
+    }
+}
+
 TEST_F(Archive, FontsHaveTheLettersOfTheThreeLanguages) {
     for (const char* name : {"fontvk.dat", "fontgrm.dat", "fontfra.dat"}) {
         const std::vector<uint8_t> font = Member(name);
