@@ -133,18 +133,26 @@ void ClearMouseButtons() {
     gMouseRightDown = 0;
 }
 
-void RunModalLoop(volatile uint8_t* runFlag) {
-    while (runFlag && *runFlag) {
+namespace {
+uint8_t gModalRun = 0;
+}
+
+void RunModalLoop() {
+    gModalRun = 1;
+    while (gModalRun) {
         MSG msg;
         bool quit;
         if (TakeMessage(msg, quit)) {
-            if (quit) return;
+            if (quit) break;
             PlatDispatchMessage(&msg);
         } else {
             IdleDrawStep();
         }
     }
+    gModalRun = 0;
 }
+
+void EndModalLoop() { gModalRun = 0; }
 
 namespace {
 // One running wait; waits may nest, each with its own flags and its own end on timer 1.

@@ -17,8 +17,9 @@ int32_t WaitWndProc(uint32_t message, uint32_t wParam, int32_t lParam);
 void EnterWaitState();
 // The idle draw step every modal loop runs between messages.
 void IdleDrawStep();
-// Offered for callers that keep their own flag.
-void RunModalLoop(volatile uint8_t* runFlag);
+// Offered, with its own run flag: dispatches and draws until EndModalLoop.
+void RunModalLoop();
+void EndModalLoop();
 
 // The game's message box (state 27).
 constexpr int kMessageBoxTextSize = 112;
