@@ -139,8 +139,27 @@ void GetTextExtent(const char* text, int* width, int* height) {
     *height = lines * 10;
 }
 
+namespace {
+// Drawing on the back buffer needs its lock; without one (no display) its memory may be gone, so nothing is drawn.
+struct BackBufferLock {
+    bool held = false, ok = true;
+    explicit BackBufferLock(const RasterPane* pane) {
+        if (!pane || pane->window != &gMainBufferWindow) return;
+        const bool already = gMainBufferLocked;
+        ok = LockMainBuffer();
+        held = ok && !already;  // a caller's lock stays with the caller
+    }
+    ~BackBufferLock() {
+        if (held) UnlockMainBuffer();
+    }
+};
+}  // namespace
+
 int DrawTextLines(int x, int y, const uint8_t* colourMap, const char* text, const RasterPane* pane) {
     if (!text || !*text || !gCurrentFont) return 0;
+    DrawLockGuard guard(DrawLock());
+    BackBufferLock lock(pane);
+    if (!lock.ok) return 0;
     int breaks = 0, penX = x, penY = y;
     for (const uint8_t* p = reinterpret_cast<const uint8_t*>(text); *p; ++p) {
         if (*p >= 0x20) {
@@ -207,21 +226,12 @@ void FormatInto(const char* format, va_list args) {
     std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, args);
 }
 
-// Whether a pane lies on the back buffer, which then needs the lock.
-struct BackBufferLock {
-    bool held = false;
-    explicit BackBufferLock(const RasterPane* pane) {
-        if (!pane || pane->window == &gMainBufferWindow) held = LockMainBuffer();
-    }
-    ~BackBufferLock() {
-        if (held) UnlockMainBuffer();
-    }
-};
 }  // namespace
 
 int DrawWrappedText(int firstLine, const uint8_t* colourMap, const char* text, const RasterPane* pane, bool caret) {
     DrawLockGuard guard(DrawLock());
     BackBufferLock lock(pane);
+    if (!lock.ok) return 0;
     return WrapText(firstLine, colourMap, text, pane, caret, true);
 }
 
@@ -241,6 +251,7 @@ void PrintTextAt(int x, int y, const RasterPane* pane, const char* format, ...) 
     FormatInto(format, args);
     va_end(args);
     BackBufferLock lock(pane);
+    if (!lock.ok) return;
     DrawTextLines(x, y, gTextColourMap, gTextBuffer, pane);
 }
 
@@ -254,6 +265,7 @@ void PrintTextCentred(int x0, int y0, int x1, int y1, const RasterPane* pane, co
     int w, h;
     GetTextExtent(gTextBuffer, &w, &h);
     BackBufferLock lock(pane);
+    if (!lock.ok) return;
     DrawTextLines(x0 + (x1 - x0) / 2 - w / 2, y0 + (y1 - y0) / 2 - h / 2, gTextColourMap, gTextBuffer, pane);
 }
 
@@ -355,7 +367,7 @@ void PrintFormattedBox(const RasterPane* screen, int box, uint8_t shadowColour, 
     const TextBox& b = gTextBoxes[box];
     DrawBoxBackground(screen, box);
     BackBufferLock lock(screen);
-    const uint8_t before = gTextColour;
+    if (!lock.ok) return;
     if (b.style == TEXT_WRAP) {
         RasterPane shadow{screen->window, b.x1 + 1, b.y1 + 1, b.x2 + 1, b.y2 + 1};
         RasterPane front{screen->window, b.x1, b.y1, b.x2, b.y2};
@@ -371,7 +383,6 @@ void PrintFormattedBox(const RasterPane* screen, int box, uint8_t shadowColour, 
         SetTextColour(colour);
         DrawTextLines(x, y, gTextColourMap, gTextBuffer, screen);
     }
-    (void)before;
 }
 }  // namespace
 
@@ -437,6 +448,7 @@ void PrintTextBoxWithCaret(int box, const char* text) {
     const uint8_t* s = reinterpret_cast<const uint8_t*>(text ? text : "");
     for (int n = 0; n < gTextEntryCaret && s[n]; ++n) caretX += CharWidth(s[n]);
     BackBufferLock lock(&gScreenPane);
+    if (!lock.ok) return;
     DrawTextLines(caretX, b.y1, gTextColourMap, "|", &gScreenPane);
 }
 

@@ -1,6 +1,7 @@
 // Text measuring, line drawing, word wrapping, text boxes and the font file checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "DrawFixture.h"
@@ -241,6 +242,25 @@ TEST_F(TextBoxes, CaretBlinksEveryHundredMilliseconds) {
     PrintTextBox(178, 15, 227, "%s", "7");
     EXPECT_GE(gDirtyRectCount, 1);
     gTextEntryCaret = 0;
+}
+
+TEST_F(TextBoxes, NothingIsDrawnOnTheBackBufferWithoutItsLock) {
+    // With the display down the window's memory may be gone: text, boxes and fills leave it alone.
+    std::vector<uint8_t> stale(640 * 480, 0);
+    gMainBufferWindow = RasterWindow{stale.data(), 639, 479, 0, 0};
+    gDirectDraw = false;
+    PrintTextAt(10, 10, &gScreenPane, "%s", "abc");
+    PrintTextBox(3, 15, 227, "%s", "abc");
+    DrawTextLines(10, 30, gTextColourMap, "abc", &gScreenPane);
+    DrawWrappedText(0, gTextColourMap, "abc", &gScreenPane, true);
+    FillScreenRect(0, 0, 100, 100, 9);
+    gDirectDraw = true;
+    EXPECT_EQ(std::count(stale.begin(), stale.end(), 0), long(stale.size()));
+    // A caller's own lock is kept by the text routines.
+    ASSERT_TRUE(LockMainBuffer());
+    PrintTextAt(10, 10, &gScreenPane, "%s", "abc");
+    EXPECT_TRUE(gMainBufferLocked);
+    UnlockMainBuffer();
 }
 
 TEST_F(TextBoxes, HelpSlots) {
