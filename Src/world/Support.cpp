@@ -98,7 +98,9 @@ bool AirDefenceFire(int attackerSlot, int defenderSlot, bool predict) {
             CombatInfo& s = *GetCombatInfo(COMBAT_SUPPORT);
             if (s.numOnline == 0) continue;
             if (gWeatherRule && gWeather == kWeatherCloudy) s.numOnline /= 2;
-            if (!ComputeCombatValues(COMBAT_SUPPORT, attackerSlot, d, false, false)) continue;
+            // A Flak may not open fire on aircraft as the shooter: its values stay 0 and its shot does nothing,
+            // but it still counts as firing.
+            ComputeCombatValues(COMBAT_SUPPORT, attackerSlot, d, false, false);
             if (!predict) ConsumeAmmo(&s.unit);
             ResolveFire(COMBAT_SUPPORT, attackerSlot, predict);
             if (!predict) WriteBackCombatant(COMBAT_SUPPORT);
