@@ -31,7 +31,8 @@ struct PaletteRamp {
 extern const PaletteRamp kPaletteRamps[];
 extern const int kPaletteRampCount;
 void BuildDesignedPalette(DdPaletteEntry out[256]);
-// Every colour two places along its ramp, cyclically; a permutation of the 256 indexes.
+// Every colour two places along its ramp, cyclically; a permutation of the 256 indexes. The last two entries
+// of a ramp wrap to its first two when shaded, so map art keeps to the others.
 void BuildShadeRemap(uint8_t out[256]);
 
 // Colours with a fixed meaning.
