@@ -251,14 +251,16 @@ bool ParseEquipmentLine() {
             if (v) rec.flags |= flagOf[i];
             else rec.flags &= ~flagOf[i];
         }
-        uint16_t* sounds[3] = {&rec.fireSound, &rec.moveSound, &rec.hitSound};
         const int base[3] = {2000, 1000, 3000};
         for (int i = 0; i < 3; i++) {
             int v = 0;
             if (!number(33 + i, 65535, &v)) return false;
             if (v > 255) v -= base[i];
             if (v < 0 || v > 255) return failAt(33 + i, "sound out of range");
-            *sounds[i] = uint16_t(v);
+            // The record is packed: its 16-bit fields are set by name, never through a pointer.
+            if (i == 0) rec.fireSound = uint16_t(v);
+            else if (i == 1) rec.moveSound = uint16_t(v);
+            else rec.hitSound = uint16_t(v);
         }
         return true;
     }();

@@ -18,6 +18,7 @@
 #include "shell/State.h"
 #include "shell/Trace.h"
 #include "shell/Vornak97.h"
+#include "world/Combat.h"
 #include "world/Phase.h"
 #include "world/Unit.h"
 #include "platform/Banned.h"
@@ -196,8 +197,9 @@ void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender) {
     WipePane(&gMousePane, 255);
     if (attacker->country != 0) DrawShapeFrame(&gMousePane, &gFlagShapes, attacker->country - 1, 4, 9);
     if (defender->country != 0) DrawShapeFrame(&gMousePane, &gFlagShapes, defender->country - 1, 34, 9);
-    int attackerLosses = int(attacker->strength) - GetPredictedStrength(0);
-    int defenderLosses = int(defender->strength) - GetPredictedStrength(1);
+    // The prediction left the outcome in the fight's copies of the two units.
+    int attackerLosses = int(attacker->strength) - int(gCombatInfo[COMBAT_ATTACKER].unit.strength);
+    int defenderLosses = int(defender->strength) - int(gCombatInfo[COMBAT_DEFENDER].unit.strength);
     if (attackerLosses >= 0 && attackerLosses <= 15) DrawShapeFrame(&gMousePane, &gMouseShapes, 13 + attackerLosses, 10, 27);
     if (defenderLosses >= 0 && defenderLosses <= 15) DrawShapeFrame(&gMousePane, &gMouseShapes, 13 + defenderLosses, 41, 27);
     DrawShapeFrame(&gMousePane, &gMouseShapes, 1, 0, 0);

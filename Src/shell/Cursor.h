@@ -44,6 +44,3 @@ uint32_t StepWorker();
 // Forgets the worker's remembered button and pause (tests start from a known worker).
 void ResetWorker();
 void SetTurnTimeLimit(int32_t minutes);
-
-// From the combat prediction: a slot's strength after the predicted fight (0 attacker, 1 defender).
-int GetPredictedStrength(int slot);

@@ -166,7 +166,7 @@ bool GetUnitAtHex(int x, int y, bool otherLayer, bool allowHidden, int* player, 
 
 int GetHexTerrain(int x, int y) {
     if (x < 0 || y < 0 || x >= gGameMap.width || y >= gGameMap.height) return TERRAIN_CLEAR;
-    return *GetMapHexTerrainPtr(x, y);
+    return GetMapHexTerrainPtr(x, y)->terrain;
 }
 
 bool HexHasRoad(int x, int y) {
@@ -174,9 +174,9 @@ bool HexHasRoad(int x, int y) {
     return gGameMap.hexes[y][x].roads != 0;
 }
 
-uint16_t* GetMapHexTerrainPtr(int x, int y) {
-    if (x < 0 || y < 0 || x > 44 || y >= 40) return &gGameMap.hexes[0][0].terrain;
-    return &gGameMap.hexes[y][x].terrain;
+MapHex* GetMapHexTerrainPtr(int x, int y) {
+    if (x < 0 || y < 0 || x > 44 || y >= 40) return &gGameMap.hexes[0][0];
+    return &gGameMap.hexes[y][x];
 }
 
 ScenarioHex* GetScenarioHex(int x, int y) {

@@ -42,7 +42,8 @@ int HeadingFromVector(int x1, int y1, int x2, int y2);
 bool GetUnitAtHex(int x, int y, bool otherLayer, bool allowHidden, int* player, int* slot);
 int GetHexTerrain(int x, int y);
 bool HexHasRoad(int x, int y);
-uint16_t* GetMapHexTerrainPtr(int x, int y);
+// The map cell holding the terrain word (its field is unaligned, so callers go through the cell).
+MapHex* GetMapHexTerrainPtr(int x, int y);
 ScenarioHex* GetScenarioHex(int x, int y);
 uint8_t* GetOccupancyLayer(int x, int y, int layer);
 bool IsVictoryHexForSide(int x, int y, int side);

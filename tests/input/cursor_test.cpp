@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "InputFixture.h"
+#include "world/Combat.h"
 #include "world/Phase.h"
 #include "world/Unit.h"
 
@@ -222,13 +223,17 @@ TEST_F(Cursor, TheTurnClockCountsWholeSecondsAndEndsOnce) {
     gActivePlayer = -1;
 }
 
-TEST_F(Cursor, TheAttackCursorShowsBothFlags) {
+TEST_F(Cursor, TheAttackCursorShowsBothFlagsAndThePredictedLosses) {
     OwnedSheet flags;
     flags.Set(NumberedSheet(27, 20, 12));
     gFlagShapes = flags.sheet;
     UnitRecord attacker{}, defender{};
     attacker.country = 3;
     defender.country = 0;
+    attacker.strength = 10;
+    defender.strength = 8;
+    gCombatInfo[COMBAT_ATTACKER].unit.strength = 8;   // loses 2: frame 15 at (10, 27)
+    gCombatInfo[COMBAT_DEFENDER].unit.strength = 12;  // "loses" -4: no digit
     DrawAttackCursor(&attacker, nullptr);
     EXPECT_NE(gCursorShape, 1);
     DrawAttackCursor(&attacker, &defender);
@@ -240,7 +245,9 @@ TEST_F(Cursor, TheAttackCursorShowsBothFlags) {
     ASSERT_EQ(DdLock(gMouseSurface, &px, &pitch, &h), DD_OK);
     EXPECT_EQ(px[9 * pitch + 20], 3);    // frame 2 of the flags, colour 3, at (4, 9)
     EXPECT_EQ(px[9 * pitch + 40], 255);  // no flag for nation 0
-    EXPECT_EQ(px[0], 2);                 // frame 1 of the cursor over them
+    EXPECT_EQ(px[27 * pitch + 15], 16);       // frame 15, colour 16, below the cursor frame
+    EXPECT_EQ(px[27 * pitch + 41 + 5], 255);  // no defender digit
+    EXPECT_EQ(px[0], 2);                      // frame 1 of the cursor over them
     DdUnlock(gMouseSurface);
     gFlagShapes = ShapeSheet{};
 }

@@ -75,15 +75,15 @@ TEST_F(DefaultContent, MapsHaveEveryTerrainRoadsAndBridgesOverRivers) {
     std::set<int> terrains;
     for (const DefaultMapInfo& info : kDefaultMaps) {
         ASSERT_EQ(LoadMapFile(info.fileName, true), 1) << info.fileName;
-        EXPECT_EQ(gGameMap.width, info.width);
-        EXPECT_EQ(gGameMap.height, info.height);
+        EXPECT_EQ(+(gGameMap.width), +(info.width));
+        EXPECT_EQ(+(gGameMap.height), +(info.height));
         int roads = 0;
         for (int y = 0; y < gGameMap.height; y++)
             for (int x = 0; x < gGameMap.width; x++) {
                 terrains.insert(gGameMap.hexes[y][x].terrain);
                 roads += gGameMap.hexes[y][x].roads != 0;
             }
-        EXPECT_GT(roads, info.width);
+        EXPECT_GT(roads, +(info.width));
         // Each bridge of the table stands on a river hex that a road crosses.
         const BridgeEntry* b = GetBridgeTable(info.mapNumber);
         int bridges = 0;
@@ -98,8 +98,8 @@ TEST_F(DefaultContent, MapsHaveEveryTerrainRoadsAndBridgesOverRivers) {
         EXPECT_EQ(GetShapeCount(sheet.data(), int32_t(sheet.size())), bridges);
     }
     EXPECT_EQ(terrains.size(), 18u);
-    EXPECT_EQ(kDefaultMaps[3].width, 45);
-    EXPECT_EQ(kDefaultMaps[3].height, 40);
+    EXPECT_EQ(+(kDefaultMaps[3].width), 45);
+    EXPECT_EQ(+(kDefaultMaps[3].height), 40);
 }
 
 TEST_F(DefaultContent, ScenariosLoadWithBothSidesGoalsAndReinforcements) {
@@ -138,8 +138,8 @@ TEST_F(DefaultContent, ScenariosLoadWithBothSidesGoalsAndReinforcements) {
         for (int p = 0; p < 4; p++)
             for (const UnitRecord& u : gUnitTable[p]) waiting += u.state == 1 && u.arrivalTurn > 0;
         EXPECT_GT(waiting, 0) << file;
-        EXPECT_GE(gScenario.month, 1);
-        EXPECT_GT(gScenario.turnLimits[0], 0);
+        EXPECT_GE(+(gScenario.month), 1);
+        EXPECT_GT(+(gScenario.turnLimits[0]), 0);
         EXPECT_STRNE(GetText(TEXT_SCENARIO, 0), "");
         // The other two languages carry the same number of lines.
         for (const char* suffix : {".deu", ".fra"}) {

@@ -31,13 +31,13 @@ TEST(Dice, RollsKeepTheirRanges) {
         int seenLow = 1000, seenHigh = -1;
         for (int i = 0; i < 4000; i++) {
             const int r = RollDice(c.count, c.sides, __LINE__, "test");
-            ASSERT_GE(r, c.low);
-            ASSERT_LE(r, c.high);
+            ASSERT_GE(r, +(c.low));
+            ASSERT_LE(r, +(c.high));
             seenLow = std::min(seenLow, r);
             seenHigh = std::max(seenHigh, r);
         }
-        EXPECT_EQ(seenLow, c.low) << c.count << "d" << c.sides;
-        EXPECT_EQ(seenHigh, c.high) << c.count << "d" << c.sides;
+        EXPECT_EQ(seenLow, +(c.low)) << c.count << "d" << c.sides;
+        EXPECT_EQ(seenHigh, +(c.high)) << c.count << "d" << c.sides;
     }
     EXPECT_EQ(RandomBelow(0), 0);
     EXPECT_EQ(RandomBelow(-3), 0);
@@ -79,10 +79,10 @@ TEST(Hex, NeighbourTable) {
     };
     for (const Case& c : cases) {
         int16_t x = int16_t(c.x), y = int16_t(c.y);
-        EXPECT_EQ(GetNeighbourHex(c.dir, &x, &y), c.on) << c.dir << " from " << c.x << "," << c.y;
+        EXPECT_EQ(GetNeighbourHex(c.dir, &x, &y), +(c.on)) << c.dir << " from " << c.x << "," << c.y;
         if (c.on) {
-            EXPECT_EQ(x, c.nx);
-            EXPECT_EQ(y, c.ny);
+            EXPECT_EQ(x, +(c.nx));
+            EXPECT_EQ(y, +(c.ny));
         }
     }
     int16_t x = 3, y = 3;
@@ -197,7 +197,7 @@ TEST(Hex, FacingsOfVectors) {
     struct Case {
         int dx, dy, facing;
     } cases[] = {{0, 0, 0}, {10, 0, 0}, {0, -10, 4}, {-10, 0, 8}, {0, 10, 12}, {10, -10, 4}, {10, -6, 2}, {10, 10, 12}};
-    for (const Case& c : cases) EXPECT_EQ(HeadingFromVector(100, 100, 100 + c.dx, 100 + c.dy), c.facing) << c.dx << "," << c.dy;
+    for (const Case& c : cases) EXPECT_EQ(HeadingFromVector(100, 100, 100 + c.dx, 100 + c.dy), +(c.facing)) << c.dx << "," << c.dy;
     EXPECT_EQ(gHeadingTable[0], 4);
     EXPECT_EQ(gHeadingTable[12], 0);
 }
@@ -212,7 +212,8 @@ TEST(Hex, AccessorsNeverLeaveTheirTables) {
     EXPECT_FALSE(HexHasRoad(4, 30));
     EXPECT_EQ(GetScenarioHex(45, 0), &gScenario.hexes[0][0]);
     EXPECT_EQ(GetScenarioHex(3, 40), &gScenario.hexes[0][0]);
-    EXPECT_EQ(GetMapHexTerrainPtr(99, 99), &gGameMap.hexes[0][0].terrain);
+    EXPECT_EQ(GetMapHexTerrainPtr(99, 99), &gGameMap.hexes[0][0]);
+    EXPECT_EQ(+(GetMapHexTerrainPtr(4, 3)->terrain), TERRAIN_HILL);
     EXPECT_EQ(GetOccupancyLayer(50, 2, 0), GetOccupancyLayer(0, 0, 0));
     EXPECT_EQ(GetOccupancyLayer(3, 2, 7), GetOccupancyLayer(3, 2, 0));
     std::memset(&gScenario, 0, sizeof gScenario);
@@ -223,5 +224,5 @@ TEST(Hex, AccessorsNeverLeaveTheirTables) {
     EXPECT_FALSE(IsSupplyHexForPlayer(3, 2, 1));
     MarkHexSpotted(3, 2, 1);
     MarkHexSpotted(3, 2, 5);
-    EXPECT_EQ(gScenario.hexes[2][3].bits, (1u << 18) | (1u << 10) | (1u << 13));
+    EXPECT_EQ(+(gScenario.hexes[2][3].bits), (1u << 18) | (1u << 10) | (1u << 13));
 }

@@ -44,7 +44,7 @@ TEST_F(EquipmentFile, GunRangeZeroReadsAsOneAndTransportsTakeTheHighestId) {
     std::memset(gSeaTransportOfCountry, 0, sizeof gSeaTransportOfCountry);
     std::memset(gAirTransportOfCountry, 0, sizeof gAirTransportOfCountry);
     ASSERT_EQ(LoadEquipFile(path.c_str()), 1);
-    EXPECT_EQ(gEquipment[EQ_GUN].gunRange, 1);
+    EXPECT_EQ(+(gEquipment[EQ_GUN].gunRange), 1);
     EXPECT_EQ(gSeaTransportOfCountry[23], 9);  // both 5 and 9 serve the UK: the higher id wins
     EXPECT_EQ(gSeaTransportOfCountry[8], EQ_SHIP);
     EXPECT_EQ(gAirTransportOfCountry[8], 10);
@@ -126,8 +126,8 @@ TEST_F(MapFile, RoundTripsByteForByte) {
     ASSERT_EQ(first.size(), sizeof(GameMap));
     std::memset(&gGameMap, 0, sizeof gGameMap);
     ASSERT_EQ(LoadMapFile("m.map", true), 1);
-    EXPECT_EQ(gGameMap.width, 20);
-    EXPECT_EQ(gGameMap.hexes[7][1].terrain, TERRAIN_PORT);
+    EXPECT_EQ(+(gGameMap.width), 20);
+    EXPECT_EQ(+(gGameMap.hexes[7][1].terrain), TERRAIN_PORT);
     ASSERT_TRUE(SaveMapFile((dir / "again.map").c_str()));
     EXPECT_EQ(Read(dir / "again.map"), first);
 }

@@ -66,20 +66,20 @@ TEST_F(Import, TwoCountryLinesMergeIntoOneRecord) {
     EXPECT_TRUE(e.flags & EQUIP_IN_USE);
     EXPECT_TRUE(EquipHasCountry(e, 8));
     EXPECT_TRUE(EquipHasCountry(e, 13));
-    EXPECT_EQ(e.prestigeCost, 30);  // the second line's values
-    EXPECT_EQ(e.equipClass, CLASS_TANK);
-    EXPECT_EQ(e.firstMonth, 5);
-    EXPECT_EQ(e.firstYear, 40);
-    EXPECT_EQ(e.lastYear, 43);
-    EXPECT_EQ(e.maxMove, 6);
-    EXPECT_EQ(e.hardAttack, 9);
-    EXPECT_EQ(e.targetType, 1);
+    EXPECT_EQ(+(e.prestigeCost), 30);  // the second line's values
+    EXPECT_EQ(+(e.equipClass), CLASS_TANK);
+    EXPECT_EQ(+(e.firstMonth), 5);
+    EXPECT_EQ(+(e.firstYear), 40);
+    EXPECT_EQ(+(e.lastYear), 43);
+    EXPECT_EQ(+(e.maxMove), 6);
+    EXPECT_EQ(+(e.hardAttack), 9);
+    EXPECT_EQ(+(e.targetType), 1);
     EXPECT_STREQ(e.iconName, "pziii");
-    EXPECT_EQ(e.nameIndex, 12);
+    EXPECT_EQ(+(e.nameIndex), 12);
     EXPECT_STREQ(gEquipmentNames[12], "Pz III F");
-    EXPECT_EQ(e.fireSound, 5);
-    EXPECT_EQ(e.moveSound, 3);
-    EXPECT_EQ(e.hitSound, 1);
+    EXPECT_EQ(+(e.fireSound), 5);
+    EXPECT_EQ(+(e.moveSound), 3);
+    EXPECT_EQ(+(e.hitSound), 1);
     EXPECT_GE(gNumEquipment, 13);
 }
 

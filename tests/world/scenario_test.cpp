@@ -15,12 +15,12 @@ TEST_F(ScenarioFile, LoadsRecordUnitsStringsAndMap) {
     std::memset(&gScenario, 0, sizeof gScenario);
     std::memset(&gGameMap, 0, sizeof gGameMap);
     ASSERT_EQ(LoadScenario(path.c_str(), false, true), 1);
-    EXPECT_EQ(gScenario.month, 6);
-    EXPECT_EQ(gGameMap.width, 20);
-    EXPECT_TRUE(gPlayerSlots[0].active);
-    EXPECT_EQ(gPlayerSlots[1].side, 1);
-    EXPECT_EQ(gPlayerSlots[1].stance, 1);
-    EXPECT_FALSE(gPlayerSlots[2].active);  // no countries: slot 2 untouched
+    EXPECT_EQ(+(gScenario.month), 6);
+    EXPECT_EQ(+(gGameMap.width), 20);
+    EXPECT_TRUE(+(gPlayerSlots[0].active));
+    EXPECT_EQ(+(gPlayerSlots[1].side), 1);
+    EXPECT_EQ(+(gPlayerSlots[1].stance), 1);
+    EXPECT_FALSE(+(gPlayerSlots[2].active));  // no countries: slot 2 untouched
     EXPECT_EQ(CountPlayerUnits(0), 3);
     EXPECT_EQ(CountPlayerUnits(1), 3);
     // Every loaded unit is a scenario unit; the one arriving on turn 3 waits off the map.
@@ -30,11 +30,11 @@ TEST_F(ScenarioFile, LoadsRecordUnitsStringsAndMap) {
     for (const UnitRecord& u : gUnitTable[1])
         if (u.state && u.ownEquipment == EQ_GUN) gun = &u;
     ASSERT_NE(gun, nullptr);
-    EXPECT_EQ(gun->state, 1);
+    EXPECT_EQ(+(gun->state), 1);
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 0), "Fixture Battle");
     // Port (1, 7) owned by player 1 became its supply source.
     EXPECT_TRUE(IsSupplyHexForPlayer(1, 7, 1));
-    EXPECT_EQ(gWeather, gScenario.startWeather);
+    EXPECT_EQ(gWeather, +(gScenario.startWeather));
 }
 
 TEST_F(ScenarioFile, SaveLoadSaveIsByteForByteAndStringsKeepTheirIndexes) {
@@ -76,11 +76,11 @@ TEST_F(ScenarioFile, CompactionKeepsUsedStringsInOrderFromOne) {
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 0), "Title");
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 1), "Three");
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 2), "Seven");
-    EXPECT_EQ(gTextAreas[TEXT_SCENARIO].slots[3], nullptr);
-    EXPECT_EQ(gTextAreas[TEXT_SCENARIO].slots[5], nullptr);
-    EXPECT_EQ(gScenario.hexes[5][5].hexName, 2);
-    EXPECT_EQ(gScenario.hexes[2][30].hexName, 0);
-    EXPECT_EQ(gUnitTable[1][1].nameRef, 2);
+    EXPECT_EQ(+(gTextAreas[TEXT_SCENARIO].slots[3]), nullptr);
+    EXPECT_EQ(+(gTextAreas[TEXT_SCENARIO].slots[5]), nullptr);
+    EXPECT_EQ(+(gScenario.hexes[5][5].hexName), 2);
+    EXPECT_EQ(+(gScenario.hexes[2][30].hexName), 0);
+    EXPECT_EQ(+(gUnitTable[1][1].nameRef), 2);
 }
 
 TEST_F(ScenarioFile, DamagedFilesAreRefusedWithTheWorldUnchanged) {
@@ -203,7 +203,7 @@ TEST_F(ScenarioFile, ListFiltersByPlayersAndSortsTitlesWithoutCase) {
     BuildScenarioList(3);
     EXPECT_EQ(gNumScenarios, 0);
     FreeScenarioList();
-    EXPECT_EQ(gScenarioList[0].title, nullptr);
+    EXPECT_EQ(+(gScenarioList[0].title), nullptr);
 }
 
 TEST_F(ScenarioFile, CarryOverInTheFirstBattleMakesDeployedUnitsCore) {

@@ -29,16 +29,16 @@ TEST_F(Units, CreateFillsTheRecordFromItsEquipment) {
     const int slot = CreateUnit(0, EQ_PANZER, -1, true);
     ASSERT_EQ(slot, 0);
     const UnitRecord& u = gUnitTable[0][0];
-    EXPECT_EQ(u.state, 1);
-    EXPECT_EQ(u.strength, 10);
-    EXPECT_EQ(u.fullStrength, 10);
-    EXPECT_EQ(u.fuel, 50);
-    EXPECT_EQ(u.ammo, 14);
-    EXPECT_EQ(u.ownEquipment, EQ_PANZER);
-    EXPECT_EQ(u.currentEquipment, EQ_PANZER);
-    EXPECT_EQ(u.nameRef, EQ_PANZER);
+    EXPECT_EQ(+(u.state), 1);
+    EXPECT_EQ(+(u.strength), 10);
+    EXPECT_EQ(+(u.fullStrength), 10);
+    EXPECT_EQ(+(u.fuel), 50);
+    EXPECT_EQ(+(u.ammo), 14);
+    EXPECT_EQ(+(u.ownEquipment), EQ_PANZER);
+    EXPECT_EQ(+(u.currentEquipment), EQ_PANZER);
+    EXPECT_EQ(+(u.nameRef), EQ_PANZER);
     EXPECT_TRUE(u.flags & UNIT_SCENARIO);
-    EXPECT_GE(u.mapObject, 0);
+    EXPECT_GE(+(u.mapObject), 0);
     EXPECT_EQ(GetUnitClass(&u), CLASS_TANK);
     EXPECT_EQ(GetCurrentEquipmentSlot(&u), 0);
     EXPECT_EQ(GetUnit(4, 0), nullptr);
@@ -70,10 +70,10 @@ TEST_F(Units, PrepareFromAFileRecord) {
         u.strength = c.strength;
         u.embarkedTransport = c.embarked;
         ASSERT_TRUE(InitUnit(0, u.slot, false));
-        EXPECT_EQ(u.strength, c.expectStrength);
-        EXPECT_EQ(u.currentEquipment, c.expectCurrent);
-        EXPECT_EQ(u.country, 8);  // lowest country of the equipment in use
-        EXPECT_EQ(u.side, 0);
+        EXPECT_EQ(+(u.strength), +(c.expectStrength));
+        EXPECT_EQ(+(u.currentEquipment), +(c.expectCurrent));
+        EXPECT_EQ(+(u.country), 8);  // lowest country of the equipment in use
+        EXPECT_EQ(+(u.side), 0);
     }
 }
 
@@ -84,14 +84,14 @@ TEST_F(Units, SelectionWalksAndWrapsAndSkipsTheIdle) {
     StartUnitsTurn(0);
     b->flags |= UNIT_SKIPPED;
     gActiveUnit = -1;
-    EXPECT_EQ(SelectNextUnit(), a->slot);  // from 99 wrapping to 0
+    EXPECT_EQ(SelectNextUnit(), +(a->slot));  // from 99 wrapping to 0
     gActiveUnit = a->slot;
-    EXPECT_EQ(SelectNextUnit(), c->slot);
+    EXPECT_EQ(SelectNextUnit(), +(c->slot));
     gActiveUnit = c->slot;
-    EXPECT_EQ(SelectNextUnit(), a->slot);
-    EXPECT_EQ(SelectPreviousUnit(), a->slot);
+    EXPECT_EQ(SelectNextUnit(), +(a->slot));
+    EXPECT_EQ(SelectPreviousUnit(), +(a->slot));
     gActiveUnit = a->slot;
-    EXPECT_EQ(SelectPreviousUnit(), c->slot);
+    EXPECT_EQ(SelectPreviousUnit(), +(c->slot));
     EXPECT_TRUE(HasUnitWithOrders());
     a->flags &= ~UNIT_MAY_ACT;
     c->flags &= ~UNIT_MAY_ACT;
@@ -108,9 +108,9 @@ TEST_F(Units, ActiveUnitTakesAnUndoSnapshotThatRestores) {
     EXPECT_FALSE(SetUnitActive(1, u->slot, true));  // not the active player
     EXPECT_FALSE(SetUnitActive(0, -1, true));
     ASSERT_TRUE(SetUnitActive(0, u->slot, true));
-    EXPECT_EQ(gActiveUnit, u->slot);
-    EXPECT_EQ(gUndoSnapshot.x, 6);
-    EXPECT_EQ(gUndoSnapshot.movesLeft, 6);
+    EXPECT_EQ(gActiveUnit, +(u->slot));
+    EXPECT_EQ(+(gUndoSnapshot.x), 6);
+    EXPECT_EQ(+(gUndoSnapshot.movesLeft), 6);
     const uint32_t flags = u->flags;
     u->x = 9;
     u->y = 7;
@@ -125,12 +125,12 @@ TEST_F(Units, ActiveUnitTakesAnUndoSnapshotThatRestores) {
     gScenario.hexes[7][8].bits = 1u << HEX_OWNER_SHIFT;
     gPrestige[0] = 20;
     ASSERT_TRUE(AbortUnitMove(u, true));
-    EXPECT_EQ(u->x, 6);
-    EXPECT_EQ(u->y, 6);
-    EXPECT_EQ(u->movesLeft, 6);
-    EXPECT_EQ(u->fuel, 40);
-    EXPECT_EQ(u->flags, flags);
-    EXPECT_EQ(gScenario.hexes[7][8].bits, 0u);
+    EXPECT_EQ(+(u->x), 6);
+    EXPECT_EQ(+(u->y), 6);
+    EXPECT_EQ(+(u->movesLeft), 6);
+    EXPECT_EQ(+(u->fuel), 40);
+    EXPECT_EQ(+(u->flags), flags);
+    EXPECT_EQ(+(gScenario.hexes[7][8].bits), 0u);
     EXPECT_EQ(gPrestige[0], 0);  // not below 0
     EXPECT_EQ(gUndoAllowed, 0);
     EXPECT_FALSE(AbortUnitMove(nullptr, true));
@@ -151,18 +151,18 @@ TEST_F(Units, TurnStartAndEndResets) {
     EXPECT_TRUE(u->flags & UNIT_MAY_ACT);
     EXPECT_FALSE(u->flags & UNIT_MAY_ATTACK);  // supply rule: no ammunition, no attack
     EXPECT_TRUE(u->flags & UNIT_SPOTTED);
-    EXPECT_EQ(u->movesLeft, 6);
-    EXPECT_EQ(u->suppression, 0);
-    EXPECT_EQ(riding->currentEquipment, EQ_RIFLES);  // dismounted
+    EXPECT_EQ(+(u->movesLeft), 6);
+    EXPECT_EQ(+(u->suppression), 0);
+    EXPECT_EQ(+(riding->currentEquipment), EQ_RIFLES);  // dismounted
     u->flags |= UNIT_DONE | UNIT_SKIPPED | UNIT_PLACED_NOW | UNIT_REACTION_USED;
     u->movesLeft = 1;
     EndUnitsTurn(0);
-    EXPECT_EQ(u->timesAttacked, 0);
+    EXPECT_EQ(+(u->timesAttacked), 0);
     EXPECT_TRUE(u->flags & UNIT_DONE);  // kept
     EXPECT_TRUE(u->flags & UNIT_SKIPPED);
     EXPECT_FALSE(u->flags & (UNIT_PLACED_NOW | UNIT_REACTION_USED | UNIT_SPOTTED));
     EXPECT_TRUE(u->flags & UNIT_MAY_ATTACK);
-    EXPECT_EQ(u->movesLeft, 6);
+    EXPECT_EQ(+(u->movesLeft), 6);
 }
 
 TEST_F(Units, FinishingAMoveSpendsThePointsOfTheGrid) {
@@ -180,9 +180,9 @@ TEST_F(Units, FinishingAMoveSpendsThePointsOfTheGrid) {
         u->movesLeft = 3;
         gMoveGrid[5][5].half[0].state = uint16_t(0x0100 | c.gridPoints);
         FinishUnitMove(u, true, true);
-        EXPECT_EQ(u->movesLeft, c.movesLeft) << c.equipment << "/" << c.gridPoints;
-        EXPECT_EQ(bool(u->flags & UNIT_MAY_ACT), c.mayAct) << c.equipment << "/" << c.gridPoints;
-        EXPECT_EQ(bool(u->flags & UNIT_MOVED), c.moved) << c.equipment << "/" << c.gridPoints;
+        EXPECT_EQ(+(u->movesLeft), +(c.movesLeft)) << c.equipment << "/" << c.gridPoints;
+        EXPECT_EQ(bool(u->flags & UNIT_MAY_ACT), +(c.mayAct)) << c.equipment << "/" << c.gridPoints;
+        EXPECT_EQ(bool(u->flags & UNIT_MOVED), +(c.moved)) << c.equipment << "/" << c.gridPoints;
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(Units, DestroyFreesTheSlotAndTheHex) {
     UnitRecord* other = Placed(1, EQ_RECON, 9, 9);
     ASSERT_TRUE(SetUnitActive(0, u->slot, true));
     DestroyUnit(u, false);
-    EXPECT_EQ(u->state, 0);
+    EXPECT_EQ(+(u->state), 0);
     EXPECT_EQ(gActiveUnit, -1);
     EXPECT_EQ(GetOccupancyLayer(5, 5, 0)[0], 0xFF);
     EXPECT_EQ(CountSideUnitsOnMap(0), 0);
@@ -217,7 +217,7 @@ TEST_F(Units, DestroyFreesTheSlotAndTheHex) {
     DestroyUnit(nullptr, true);
     EXPECT_EQ(CountAllUnits(), 1);
     ClearUnitsForScenario(false);
-    EXPECT_EQ(other->state, 0);
+    EXPECT_EQ(+(other->state), 0);
     EXPECT_EQ(CountAllUnits(), 0);
 }
 
@@ -302,22 +302,22 @@ TEST_F(Turns, ReinforcementsArriveOnTheirTurnOrBeside) {
     sea->arrivalTurn = 2;
     gSeaTransportOfCountry[23] = EQ_SHIP;
     StartGame(false);
-    EXPECT_EQ(late->state, 1);
+    EXPECT_EQ(+(late->state), 1);
     EndPlayerTurn(true);
     ASSERT_EQ(EndPlayerTurn(true), -1);
     StartNewTurn(0, true);
     ASSERT_EQ(gTurn, 2);
-    EXPECT_EQ(late->state, 2);
+    EXPECT_EQ(+(late->state), 2);
     EXPECT_EQ(GetHexDistance(late->x, late->y, 4, 3), 1);  // the first free neighbour in order
     int16_t nx = 4, ny = 3;
     GetNeighbourHex(DIR_N, &nx, &ny);
-    EXPECT_EQ(late->x, nx);
-    EXPECT_EQ(late->y, ny);
-    EXPECT_EQ(gArrivals[1].arrived, 1);
-    EXPECT_EQ(gArrivals[1].arrivalSlots[0], late->slot);
-    EXPECT_EQ(sea->state, 2);
-    EXPECT_EQ(sea->embarkedTransport, EQ_SHIP);  // landed on the ocean: embarked
-    EXPECT_EQ(sea->currentEquipment, EQ_SHIP);
+    EXPECT_EQ(+(late->x), nx);
+    EXPECT_EQ(+(late->y), ny);
+    EXPECT_EQ(+(gArrivals[1].arrived), 1);
+    EXPECT_EQ(+(gArrivals[1].arrivalSlots[0]), +(late->slot));
+    EXPECT_EQ(+(sea->state), 2);
+    EXPECT_EQ(+(sea->embarkedTransport), EQ_SHIP);  // landed on the ocean: embarked
+    EXPECT_EQ(+(sea->currentEquipment), EQ_SHIP);
 }
 
 TEST_F(Turns, ViewingSideAndWhoMayAct) {
