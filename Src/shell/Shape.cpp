@@ -194,7 +194,9 @@ bool DrawShapeFrame(const RasterPane* pane, const ShapeSheet* sheet, int frame, 
         int w, h;
         GetFrameSize(frame, sheet, &w, &h);
         const int left = x + pane->x0, top = y + pane->y0;
-        AddDirtyRect(left, top, left + w, top + h);
+        // Nothing outside the pane changed: a panel drawn at the screen origin into a small box stays small.
+        AddDirtyRect(std::max(left, pane->x0), std::max(top, pane->y0), std::min(left + w, pane->x1),
+                     std::min(top + h, pane->y1));
     }
     return true;
 }

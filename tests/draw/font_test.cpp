@@ -176,6 +176,14 @@ TEST_F(TextBoxes, PrintingAlignsByStyleAndClearsWithThePanel) {
     RepaintTextBox(5);
     back = Back();
     EXPECT_EQ(back[457 * 640 + 319 - 5], 4);
+    // Clearing a box marks only the box as dirty, though its panel is placed at the screen's origin.
+    ClearDirtyRects();
+    RepaintTextBox(5);
+    ASSERT_EQ(gDirtyRectCount, 1);
+    EXPECT_EQ(gDirtyRects[0].left, 228);
+    EXPECT_EQ(gDirtyRects[0].top, 457);
+    EXPECT_EQ(gDirtyRects[0].right, 411);
+    EXPECT_EQ(gDirtyRects[0].bottom, 465);
     // Out of range or disabled boxes draw nothing.
     ClearDirtyRects();
     PrintTextBox(295, 15, 227, "%s", "x");
