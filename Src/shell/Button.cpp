@@ -9,6 +9,7 @@
 #include "shell/State.h"
 #include "shell/Text.h"
 #include "world/Equipment.h"
+#include "world/Unit.h"
 #include "platform/Banned.h"
 
 int16_t gButtonFrameNormal = 0, gButtonFramePressed = 0, gButtonFrameDisabled = 0;
@@ -220,4 +221,10 @@ void DrawUnitButtonIcon(int level, bool hasLeader, bool moved, bool hasTransport
     else if (e.equipClass >= 14 && e.equipClass <= 21) y -= 25;
     else y -= 7;
     DrawShapeFrame(&gScreenPane, sheet, 4, x + d, y + d);
+}
+
+void DrawUnitButtonIcon(const UnitRecord* unit, const Hotspot* record) {
+    if (!unit || !record) return;
+    DrawUnitButtonIcon(unit->level, unit->LeaderIx != 0, (unit->flags & UNIT_MOVED) != 0, unit->organicTransport != 0,
+                       unit->ownEquipment, record);
 }

@@ -26,7 +26,9 @@ void StartButtonAnimation(int index, int steps, bool forward);
 void RunButtonAnimations();
 void SetHighlightedButton(int index);
 void ShowButtonTooltip();
-// The unit picture inside a list button, from the unit's level, marks and equipment.
+struct UnitRecord;
+// The unit picture inside a list button: level badge, leader, moved and transport marks, own equipment's icon.
+void DrawUnitButtonIcon(const UnitRecord* unit, const Hotspot* record);
 void DrawUnitButtonIcon(int level, bool hasLeader, bool moved, bool hasTransport, int equipment, const Hotspot* record);
 
 // From the chat of the map screen.

@@ -8,6 +8,7 @@
 #include "shell/Button.h"
 #include "shell/State.h"
 #include "shell/Text.h"
+#include "world/Unit.h"
 
 TEST(ButtonNumbers, RangesBasesAndStateOffsets) {
     struct Case {
@@ -171,6 +172,16 @@ TEST_F(Buttons, UnitIconMarksFollowThePressedOffset) {
     EXPECT_EQ(At(203, 405), 16);  // level 0: forces frame 15
     DrawUnitButtonIcon(9, false, false, false, -1, &plain);
     EXPECT_EQ(At(203, 405), 2);  // level 6 and above: frame 1
+    // From a unit record: level 2 with a leader, not moved, no transport.
+    UnitRecord u{};
+    u.level = 2;
+    u.LeaderIx = 3;
+    u.ownEquipment = 0;
+    Hotspot row{HS_VISIBLE, 300, 400, 387, 447, 80, -1, 0};
+    DrawUnitButtonIcon(&u, &row);
+    EXPECT_EQ(At(303, 405), 5);  // frame 6 - 2
+    EXPECT_EQ(At(303, 424), 7);  // leader mark
+    EXPECT_EQ(At(370, 404), 0);  // no moved mark
 }
 
 TEST_F(Buttons, TooltipPlacesTheHelpByScreenAndHidesItForPassThroughRecords) {
