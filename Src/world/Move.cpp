@@ -269,23 +269,23 @@ bool BuildMoveCostGrid(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
                 const bool big = bigMover || IsBigShip(oe);
                 const bool isMover = &other == unit;
                 const bool airApart = kmode != mode && (kmode == kMoveModeAir || mode == kMoveModeAir);
-                uint16_t& here = gMoveGrid[other.y][other.x].half[half].state;
+                MoveGridHalf& cell = gMoveGrid[other.y][other.x].half[half];
                 if (gPlayerSlots[j].side != moverSide) {
                     if (airApart) continue;
                     uint16_t hexValue, zone;
                     if ((other.flags & UNIT_SPOTTED) || !gFogOfWar) {
-                        here = MOVE_BLOCKED;
+                        cell.state = MOVE_BLOCKED;
                         hexValue = MOVE_BLOCKED;
                         zone = MOVE_ZOC;
                     } else {
-                        here |= MOVE_HIDDEN_ENEMY;
+                        cell.state |= MOVE_HIDDEN_ENEMY;
                         hexValue = MOVE_HIDDEN_ENEMY;
                         zone = MOVE_HIDDEN_ZOC;
                     }
                     if (zonesIgnored) zone = 0;
                     MarkNeighbours(half, other.x, other.y, big ? hexValue : zone);
                 } else if (!airApart || isMover) {
-                    here |= MOVE_FRIEND;
+                    cell.state |= MOVE_FRIEND;
                     if (big) MarkNeighbours(half, other.x, other.y, MOVE_FRIEND);
                 }
             }

@@ -201,8 +201,8 @@ TEST_F(Combat, InitiativeOrders) {
         int order = ORDER_TOGETHER;
         ResolveInitiative(1, false, true, false, &order);
         EXPECT_EQ(order, c.order) << c.what;
-        EXPECT_EQ(gCombatInfo[0].initiative, c.ia) << c.what;
-        EXPECT_EQ(gCombatInfo[1].initiative, c.ib) << c.what;
+        EXPECT_EQ(+gCombatInfo[0].initiative, c.ia) << c.what;
+        EXPECT_EQ(+gCombatInfo[1].initiative, c.ib) << c.what;
     }
     // Ground units in a city at range 1: both capped by the terrain.
     ClearUnitTable();
@@ -214,8 +214,8 @@ TEST_F(Combat, InitiativeOrders) {
     LoadCombatInfo(1, b, false);
     int order = ORDER_TOGETHER;
     ResolveInitiative(1, false, true, false, &order);
-    EXPECT_EQ(gCombatInfo[0].initiative, 1);
-    EXPECT_EQ(gCombatInfo[1].initiative, 1);
+    EXPECT_EQ(+gCombatInfo[0].initiative, 1);
+    EXPECT_EQ(+gCombatInfo[1].initiative, 1);
 }
 
 TEST_F(Combat, RuggedDefenceAndExperience) {
@@ -239,7 +239,7 @@ TEST_F(Combat, RuggedDefenceAndExperience) {
     UnitRecord* u = Put(0, 1, EQ_TANK, 2, 2);
     AddExperience(250, u);
     EXPECT_EQ(u->level, 2);
-    EXPECT_EQ(u->experience, 250);
+    EXPECT_EQ(+u->experience, 250);
     AddExperience(0, u);
     AddExperience(5000, u);
     EXPECT_EQ(u->level, 5);
@@ -323,8 +323,8 @@ TEST_F(Combat, ABeatenDefenderRetreatsHoldsOrIsDestroyed) {
             EXPECT_TRUE(IsHexSeenBy(d->x, d->y, 0));
         } else if (c.outcome == 1) {
             EXPECT_EQ(d->state, 2);
-            EXPECT_EQ(d->x, 5);
-            EXPECT_EQ(d->y, 4);
+            EXPECT_EQ(+d->x, 5);
+            EXPECT_EQ(+d->y, 4);
         } else {
             EXPECT_EQ(d->state, 0);
         }
@@ -342,7 +342,7 @@ TEST_F(Combat, OverrunNeedsACleanSweep) {
     EXPECT_TRUE(a->flags & UNIT_OVERRUN);
     EXPECT_FALSE(a->flags & UNIT_ATTACKED);
     EXPECT_EQ(a->ammo, 12);
-    EXPECT_GT(a->experience, 0);
+    EXPECT_GT(+a->experience, 0);
     EXPECT_EQ(gUndoAllowed, 0);
     // A defender that fights back is attacked normally.
     UnitRecord* b = Put(1, 1, EQ_INF, 4, 3);
@@ -358,11 +358,11 @@ TEST_F(Combat, InfantryOnATruckFightsOnFootButAPredictionLeavesItRiding) {
     d->organicTransport = EQ_TRUCK;
     d->currentEquipment = EQ_TRUCK;
     ASSERT_EQ(AttackUnit(a, d, 1, false, true, false, false), 1);
-    EXPECT_EQ(d->currentEquipment, EQ_TRUCK);
+    EXPECT_EQ(+d->currentEquipment, EQ_TRUCK);
     EXPECT_EQ(gCombatInfo[1].equipment->equipClass, CLASS_INFANTRY);
     Reseed(8);
     ASSERT_EQ(AttackUnit(a, d, 1, false, false, false, true), 1);
-    EXPECT_EQ(d->currentEquipment, EQ_INF);
+    EXPECT_EQ(+d->currentEquipment, EQ_INF);
 }
 
 TEST_F(Combat, CloudsHalveAirCombatAndABombingRunKeepsItsFlags) {

@@ -176,7 +176,7 @@ TEST_F(MoveRange, OrganicTransportGetsTheSecondHalf) {
     EXPECT_EQ(GetMovePointsAt(1, 4, 4), 8);
     EXPECT_EQ(GetMovePointsAt(0, 4, 3), 2);  // Leg on Clear 1
     EXPECT_EQ(GetMovePointsAt(1, 4, 3), 6);  // Wheeled on Clear 2
-    EXPECT_EQ(u->currentEquipment, EQ_INF);
+    EXPECT_EQ(+u->currentEquipment, EQ_INF);
     EXPECT_EQ(u->movesLeft, 8);  // the full move of the last equipment flooded
     // Riding the truck after a move: one flood, into the truck's half.
     u->currentEquipment = EQ_TRUCK;

@@ -65,9 +65,9 @@ TEST_F(Paths, TheRouteFoundIsACheapestRoute) {
                 }
                 ASSERT_EQ(GetMovePointsAt(0, x, y), 30 - dist[y][x]) << x << "," << y;
                 ASSERT_EQ(ReturnBestMove(0, x, y, 5, 5), PATH_WHOLE);
-                EXPECT_EQ(gBestPath[0].x, x);
-                EXPECT_EQ(gBestPath[gBestPathCount].x, 5);
-                EXPECT_EQ(gBestPath[gBestPathCount].y, 5);
+                EXPECT_EQ(+gBestPath[0].x, x);
+                EXPECT_EQ(+gBestPath[gBestPathCount].x, 5);
+                EXPECT_EQ(+gBestPath[gBestPathCount].y, 5);
                 EXPECT_EQ(RouteCost(0), dist[y][x]);
             }
     }
@@ -98,8 +98,8 @@ TEST_F(Paths, HiddenEnemiesCutTheMoveWhereThePartSays) {
         ComputeMoveRange(u, 255, 255);
         MoveUnit(0, 0, c.destX, 4, false, false);
         EXPECT_EQ(gPathResult, c.answer);
-        EXPECT_EQ(u->x, c.stopX);
-        EXPECT_EQ(u->y, 4);
+        EXPECT_EQ(+u->x, c.stopX);
+        EXPECT_EQ(+u->y, 4);
         EXPECT_EQ(gAmbushed != 0, c.ambushed);
         if (c.ambushed) {
             EXPECT_EQ(gAmbushHexX, c.enemyX);
@@ -129,11 +129,11 @@ TEST_F(Paths, EqualPredecessorsStraightenTowardTheStartButFlagsBlockTheSwap) {
         if ((qx != px || qy != py) && State(qx, qy) == State(px, py) &&
             std::abs(4 - qy) + std::abs(2 - qx) < std::abs(4 - py) + std::abs(2 - px)) {
             ASSERT_EQ(ReturnBestMove(0, 4, 4, 2, 4), PATH_WHOLE);
-            EXPECT_EQ(gBestPath[1].x, qx);
-            EXPECT_EQ(gBestPath[1].y, qy);
+            EXPECT_EQ(+gBestPath[1].x, qx);
+            EXPECT_EQ(+gBestPath[1].y, qy);
             gMoveGrid[qy][qx].half[0].state |= MOVE_HIDDEN_ZOC >> 1;
             ASSERT_EQ(ReturnBestMove(0, 4, 4, 2, 4), PATH_WHOLE);
-            EXPECT_EQ(gBestPath[1].x, px);
+            EXPECT_EQ(+gBestPath[1].x, px);
             swaps++;
         }
     }
@@ -147,21 +147,21 @@ TEST_F(Paths, DirectMovesSkipTheGridAndBadMovesChangeNothing) {
     SetTerrain(3, 2, TERRAIN_FOREST);
     ClearMoveGrid();  // a grid that belongs to nobody
     EXPECT_EQ(MoveUnit(0, 0, 3, 2, true, false), 0);
-    EXPECT_EQ(u->x, 3);
-    EXPECT_EQ(u->y, 2);
+    EXPECT_EQ(+u->x, 3);
+    EXPECT_EQ(+u->y, 2);
     EXPECT_EQ(gPathResult, PATH_WHOLE);
     EXPECT_EQ(u->entrenchLevel, 0);
     EXPECT_EQ(u->fuel, 38);  // the step's own cost, Forest for Track
     // A direct move off the map is refused.
     EXPECT_EQ(MoveUnit(0, 0, 30, 2, true, false), 0);
-    EXPECT_EQ(u->x, 3);
+    EXPECT_EQ(+u->x, 3);
     // No route: the unit stays, entrenchment and fuel unchanged.
     u->entrenchLevel = 2;
     ComputeMoveRange(u, 255, 255);
     EXPECT_EQ(MoveUnit(0, 0, 11, 9, false, false), 0);
     EXPECT_EQ(gPathResult, PATH_NONE);
-    EXPECT_EQ(u->x, 3);
-    EXPECT_EQ(u->y, 2);
+    EXPECT_EQ(+u->x, 3);
+    EXPECT_EQ(+u->y, 2);
     EXPECT_EQ(u->entrenchLevel, 2);
     EXPECT_EQ(u->fuel, 38);
     // A move of no steps: one entry, no fuel.
@@ -171,7 +171,7 @@ TEST_F(Paths, DirectMovesSkipTheGridAndBadMovesChangeNothing) {
     // A normal move spends what the route cost.
     ComputeMoveRange(u, 255, 255);
     MoveUnit(0, 0, 3, 5, false, false);
-    EXPECT_EQ(u->y, 5);
+    EXPECT_EQ(+u->y, 5);
     EXPECT_EQ(u->fuel, 35);
     // Bad players, slots and units off the map.
     EXPECT_EQ(MoveUnit(4, 0, 1, 1, true, false), 0);
@@ -189,7 +189,7 @@ TEST_F(Paths, ARouteLongerThanTheListIsRefused) {
     ASSERT_NE(GetMovePointsAt(0, 43, 38), 255);
     EXPECT_EQ(ReturnBestMove(0, 43, 38, 1, 1), PATH_NONE);
     EXPECT_EQ(MoveUnit(0, 0, 43, 38, false, false), 0);
-    EXPECT_EQ(u->x, 1);
+    EXPECT_EQ(+u->x, 1);
     EXPECT_EQ(ReturnBestMove(0, 20, 20, 1, 1), PATH_WHOLE);
     EXPECT_LT(gBestPathCount, kBestPathSize);
 }

@@ -118,7 +118,7 @@ TEST_F(Support, ShipsInPortAndSubmarines) {
     UnitRecord* ship = Put(1, 0, EQ_DESTROYER, 6, 5);
     Load(inf, ship);
     EXPECT_EQ(ShipInPortAttacked(0, 1), 1);  // escapes, and stays where it is
-    EXPECT_EQ(ship->x, 6);
+    EXPECT_EQ(+ship->x, 6);
     EXPECT_EQ(ship->state, 2);
     SetTerrain(7, 5, TERRAIN_CLEAR);
     for (int y = 0; y < 16; y++)
@@ -171,12 +171,12 @@ TEST_F(Support, LevelBombersWearDownFuelAndAmmunition) {
     EXPECT_EQ(suppression, 3);       // 30 x 10 / 100
     EXPECT_EQ(strength, 30 + 10);    // 30 x 10 / 10 + level x 10
     LevelBomberSupplyDamage(0, 1, false, true);
-    EXPECT_EQ(gCombatInfo[1].unit.fuel, 60);  // a prediction only adds suppression
+    EXPECT_EQ(+gCombatInfo[1].unit.fuel, 60);  // a prediction only adds suppression
     EXPECT_EQ(gCombatInfo[1].suppression, 3);
     Load(bomber, tank);
     LevelBomberSupplyDamage(0, 1, false, false);
-    EXPECT_EQ(gCombatInfo[1].unit.fuel, 60 - 60 * 40 / 100);
-    EXPECT_EQ(gCombatInfo[1].unit.ammo, 12 - 6 * 40 / 100);
+    EXPECT_EQ(+gCombatInfo[1].unit.fuel, 60 - 60 * 40 / 100);
+    EXPECT_EQ(+gCombatInfo[1].unit.ammo, 12 - 6 * 40 / 100);
     gWeather = 1;
     BomberStrikeValues(0, &suppression, &strength);
     EXPECT_EQ(strength, 30 + 5);
@@ -220,8 +220,8 @@ TEST_F(Support, CaptureTakesTheHexAndPaysPrestigeOnce) {
         EXPECT_EQ(bits & HEX_NATION_MASK, 8u);
         EXPECT_TRUE(bits & HEX_CAPTURE_PAID);
         EXPECT_EQ(gPrestige[0], c.prestige);
-        EXPECT_EQ(gUndoSnapshot.capturePrestige, c.prestige);
-        EXPECT_EQ(gUndoSnapshot.captured, 1);
+        EXPECT_EQ(+gUndoSnapshot.capturePrestige, c.prestige);
+        EXPECT_EQ(+gUndoSnapshot.captured, 1);
         EXPECT_EQ(std::memcmp(gUndoSnapshot.capturedHex, &old, 6), 0);
         EXPECT_EQ((bits >> (HEX_SUPPLY_SHIFT + 0)) & 1, c.terrain == TERRAIN_PORT ? 1u : 0u);
         // Taken back by the other side and again by us: nothing more to pay.
