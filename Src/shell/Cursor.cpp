@@ -88,6 +88,7 @@ void DrawCursor() {
             DdBlt(gHelpSaveSurface, &gHelpSaveRect, gBackSurface, &gHelpScreenRect, DDBLT_WAIT);
             DdRect src{0, 0, kHelpW, kHelpH};
             BltToBackBuffer(gHelpScreenRect.left, gHelpScreenRect.top, gHelpTextSurface, &src, DDBLT_KEYSRC | DDBLT_WAIT);
+            AddDirtyRect(gHelpScreenRect.left, gHelpScreenRect.top, gHelpScreenRect.right - 1, gHelpScreenRect.bottom - 1);
             gHelpBoxDrawn = 1;
         }
     }
@@ -99,6 +100,9 @@ void DrawCursor() {
         if (src.bottom - src.top > h) src.bottom = src.top + h;
         if (!Empty(src))
             BltToBackBuffer(gCursorScreenRect.left, gCursorScreenRect.top, gMouseSurface, &src, DDBLT_KEYSRC | DDBLT_WAIT);
+        // The next present must show where the cursor is now, not only where it was.
+        AddDirtyRect(gCursorScreenRect.left, gCursorScreenRect.top, gCursorScreenRect.right - 1,
+                     gCursorScreenRect.bottom - 1);
         gCursorDrawn = 1;
     }
 }

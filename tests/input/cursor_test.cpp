@@ -49,13 +49,17 @@ TEST_F(Cursor, TheSavedAreaIsCutAtTheScreenEdges) {
 }
 
 TEST_F(Cursor, APresentShowsTheCursorAndLeavesTheBackBufferClean) {
-    gMouseX = 200;
-    gMouseY = 150;
-    for (int i = 0; i < 2; i++) {
+    // Each present shows the cursor where it is now, however far it moved since the last.
+    int path[][2] = {{200, 150}, {500, 400}, {20, 30}, {200, 150}};
+    for (auto& p : path) {
+        gMouseX = int16_t(p[0]);
+        gMouseY = int16_t(p[1]);
         DrawCursor();
         PresentDirty(false);
+        EXPECT_EQ(FrontAt(p[0], p[1]), 1) << p[0];
     }
-    EXPECT_EQ(FrontAt(200, 150), 1);
+    EXPECT_EQ(FrontAt(500, 400), 50);
+    EXPECT_EQ(FrontAt(20, 30), 50);
     EXPECT_EQ(FrontAt(211, 163), 1);
     EXPECT_EQ(FrontAt(212, 150), 50);
     EXPECT_EQ(BackAt(200, 150), 50);
