@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/Clock.h"
 #include "shell/Draw.h"
 #include "shell/Init.h"
 #include "shell/Trace.h"
@@ -181,6 +182,7 @@ void GetFrameSize(int frame, const ShapeSheet* sheet, int* width, int* height) {
 
 bool DrawShapeFrame(const RasterPane* pane, const ShapeSheet* sheet, int frame, int x, int y) {
     if (!pane || !sheet || !sheet->file || frame < 0 || frame >= sheet->count || !gDirectDraw) return false;
+    DrawLockGuard guard(DrawLock());  // the worker thread draws into the same buffer
     const bool onBack = pane->window == &gMainBufferWindow;
     bool lockedHere = false;
     if (onBack && !gMainBufferLocked) {
