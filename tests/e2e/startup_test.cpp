@@ -1,0 +1,70 @@
+// The program from the outside: start-up with and without data, the settings file, screenshots, the keyboard's
+// local-user rule and the single instance.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "GameRun.h"
+
+TEST(Startup, WithoutTheArchiveItEndsQuietlyAndCreatesNothing) {
+    GameFolder game(true);
+    std::string trace = "/tmp/vk-trace-" + std::to_string(getpid()) + ".txt";
+    std::filesystem::remove(trace);
+    EXPECT_EQ(game.Run({"--headless", "--trace=" + trace}), 0);
+    std::ifstream in(trace);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("DoInit : unable to init fast file \n"), std::string::npos);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(game.dir.path)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"vornak"});
+    std::filesystem::remove(trace);
+}
+
+TEST(Startup, AClosedWindowLeavesDefaultSettings) {
+    GameFolder game;
+    std::string script = game.Script("wait 300\nclose\n");
+    ASSERT_EQ(game.Run({"--headless", "--video=null:script=" + script}), 0);
+    std::string s = game.Read("vk2.int");
+    ASSERT_EQ(s.size(), 40u);
+    const int16_t expect[4] = {100, 100, 127, 127};
+    EXPECT_EQ(std::memcmp(s.data(), expect, 8), 0);
+    EXPECT_EQ(s[8], 1);
+    EXPECT_EQ(s[9], 1);
+    EXPECT_EQ(s.substr(10), std::string(30, '\0'));
+}
+
+TEST(Startup, F11WritesNumberedScreenshotsAndQuitKeysWaitForAPlayer) {
+    GameFolder game;
+    // Before any player was active, Escape and Ctrl+Q do nothing: the screenshots after them are still taken.
+    std::string script = game.Script(
+        "wait 300\nkey escape\nwait 50\nkey ctrl+Q\nwait 50\nscreenshot\nwait 50\nscreenshot\nwait 50\nclose\n");
+    ASSERT_EQ(game.Run({"--headless", "--video=null:script=" + script}), 0);
+    for (const char* name : {"screen0.bmp", "screen1.bmp"}) {
+        std::string bmp = game.Read(name);
+        ASSERT_EQ(bmp.size(), 308278u) << name;
+        EXPECT_EQ(bmp.substr(0, 2), "BM");
+        int32_t width, height;
+        std::memcpy(&width, &bmp[18], 4);
+        std::memcpy(&height, &bmp[22], 4);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+    }
+    EXPECT_FALSE(game.Has("screen2.bmp"));
+}
+
+TEST(Startup, ASecondStartInTheSameFolderDefersToTheFirst) {
+    GameFolder game;
+    std::string script = game.Script("hold\n");
+    pid_t first = game.Start({"--headless", "--video=null:realtime,script=" + script});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The second finds the first, asks it forward and leaves at once.
+    EXPECT_EQ(game.Run({"--headless"}, 20), 0);
+    // A copy elsewhere runs side by side.
+    GameFolder other;
+    EXPECT_EQ(other.Run({"--headless", "--video=null:script=" + other.Script("wait 100\nclose\n")}), 0);
+    EXPECT_TRUE(other.Has("vk2.int"));
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);  // the first is still running
+    kill(first, SIGTERM);
+    GameFolder::Wait(first, 10);
+}
