@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,8 @@ inline std::string& Folder() {
     return folder;
 }
 
-inline bool Setup() {
-    if (!Folder().empty()) return true;
-    char templ[] = "/tmp/vkfuzz-XXXXXX";
-    if (!mkdtemp(templ)) return false;
-    Folder() = std::string(templ) + "/";
-    PlatSetProgramFolder(Folder());
-    if (!InitDataFolders()) return false;
-    PlatMakeFolder(Folder() + "scenario");
-    PlatMakeFolder(Folder() + "userscen");
-    gLanguage = 9;
+// The small equipment table every input is read against.
+inline void ResetTable() {
     std::memset(gEquipment, 0, sizeof gEquipment);
     for (int i = 1; i < 8; i++) {
         EquipmentRecord& e = gEquipment[i];
@@ -47,6 +40,24 @@ inline bool Setup() {
         std::memcpy(e.iconName, "unit", 5);
     }
     gNumEquipment = 8;
+}
+
+inline bool Setup() {
+    if (!Folder().empty()) return true;
+    char templ[] = "/tmp/vkfuzz-XXXXXX";
+    if (!mkdtemp(templ)) return false;
+    Folder() = std::string(templ) + "/";
+    static const std::string made = Folder();
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
+    });
+    PlatSetProgramFolder(Folder());
+    if (!InitDataFolders()) return false;
+    PlatMakeFolder(Folder() + "scenario");
+    PlatMakeFolder(Folder() + "userscen");
+    gLanguage = 9;
+    ResetTable();
     std::memset(&gGameMap, 0, sizeof gGameMap);
     gGameMap.mapNumber = 1;
     gGameMap.width = 20;
@@ -99,11 +110,8 @@ inline bool RunOne(const uint8_t* data, size_t size) {
             const std::string path = Folder() + "in.eqp";
             PlatWriteWholeFile(path, body.data(), body.size());
             ok = LoadEquipFile(path.c_str());
-            if (ok) {
-                // Later inputs need the small table back.
-                Folder().clear();
-                Setup();
-            }
+            // Later inputs need the small table back.
+            if (ok) ResetTable();
             break;
         }
         case 1: {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "world/Spot.h"
+
 
 struct UnitRecord;
 struct UndoSnapshot;

@@ -12,6 +12,11 @@
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Move.h"
+#include "world/Path.h"
+#include "world/Spot.h"
+#include "world/Combat.h"
+#include "world/CombatNeeds.h"
+#include "shell/Vornak97.h"
 #include "world/Pending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
@@ -204,9 +209,20 @@ void FinishUnitMove(UnitRecord* unit, bool moved, bool quiet) {
                 (t == TERRAIN_RIVER_FORD || t == TERRAIN_STREAM) && !HexHasRoad(unit->x, unit->y))
                 unit->flags |= UNIT_BRIDGING;
             unit->flags &= ~UNIT_OVERRUN;
-            gUndoAllowed = 1;
-            // Points left come from the grid at the destination (the unit's own hex once moved).
-            int p = gMoveGrid[unit->y < 50 ? unit->y : 0][unit->x < 50 ? unit->x : 0].half[0].state & 0xFF;
+            gMapMoved = 1;
+            // Spotting along the move: aircraft look around where they end, everything else along the route.
+            const int range = GetSpottingRange(unit);
+            if (e->medium == 1 || gBestPathCount <= 0) {
+                SpotHexesAround(range, unit->x, unit->y, unit->side);
+            } else {
+                for (int i = gBestPathCount < kBestPathSize ? gBestPathCount : kBestPathSize - 1; i >= 0; i--)
+                    SpotHexesAround(range, gBestPath[i].x, gBestPath[i].y, unit->side);
+            }
+            gUndoAllowed = UpdateSpottedFlags(unit->side) ? 0 : 1;
+            // Points left come from the grid at the route's destination.
+            const int dx = gBestPathCount >= 0 && gBestPath[0].x < 50 ? gBestPath[0].x : unit->x;
+            const int dy = gBestPathCount >= 0 && gBestPath[0].y < 50 ? gBestPath[0].y : unit->y;
+            int p = gMoveGrid[dy < 50 ? dy : 0][dx < 50 ? dx : 0].half[0].state & 0xFF;
             bool nothingLeft = p < 1;
             if (!nothingLeft) {
                 if (!HasLeaderAbility(unit, 24)) {
@@ -250,10 +266,25 @@ void FinishUnitMove(UnitRecord* unit, bool moved, bool quiet) {
             (unit->flags & UNIT_MOVED))
             unit->flags &= ~UNIT_MAY_ATTACK;
         ComputeMoveRange(unit, 255, 255);
+        if (gUndoSnapshot.captured && EvaluateVictory(unit->side) != 255) {
+            ShowScenarioEndPanel();
+            return;
+        }
+        if (gAmbushed && !quiet) {
+            UnitRecord* ambusher = GetUnit(gAmbusherPlayer, gAmbusherSlot);
+            if (ambusher && ambusher->state >= 2 && CanAttack(ambusher, unit, 0, true, true, false)) {
+                FaceEachOther(ambusher, unit);
+                if (AttackUnit(unit, ambusher, 0, true, false, true, false)) {
+                    UpdateMainButtons();
+                    UnitRecord* active = GetUnit(gActivePlayer, gActiveUnit);
+                    if (active) ComputeMoveRange(active, 255, 255);
+                }
+            }
+        }
     }
-    (void)quiet;
     UpdateMainButtons();
     DrawAllObjectsOnMap(0, 1);
+    gAmbushed = 0;
 }
 
 void SaveUndoSnapshot(UnitRecord* unit) {

@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 #include "world/Hex.h"
 #include "world/Pending.h"
+#include "world/Path.h"
 
 struct Units : WorldFolder {
     void SetUp() override {
@@ -179,6 +180,8 @@ TEST_F(Units, FinishingAMoveSpendsThePointsOfTheGrid) {
         StartUnitsTurn(0);
         u->movesLeft = 3;
         gMoveGrid[5][5].half[0].state = uint16_t(0x0100 | c.gridPoints);
+        gBestPath[0] = {5, 5, 8};  // the route ends here
+        gBestPathCount = 0;
         FinishUnitMove(u, true, true);
         EXPECT_EQ(+(u->movesLeft), +(c.movesLeft)) << c.equipment << "/" << c.gridPoints;
         EXPECT_EQ(bool(u->flags & UNIT_MAY_ACT), +(c.mayAct)) << c.equipment << "/" << c.gridPoints;
