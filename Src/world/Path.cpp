@@ -85,7 +85,7 @@ int ReturnBestMove(int half, int destX, int destY, int srcX, int srcY) {
     for (int i = gBestPathCount; i >= 0; i--) {
         bool zone;
         if (StateAt(half, gBestPath[i]) & MOVE_HIDDEN_ENEMY) {
-            i++;
+            if (i < gBestPathCount) i++;
             zone = true;
         } else {
             zone = StateAt(half, gBestPath[i]) & MOVE_HIDDEN_ZOC;
