@@ -447,3 +447,72 @@ TEST_F(Combat, APredictionChangesNothingAndTheRealAttackStillMatches) {
     EXPECT_GT(fought, 100);
 }
 }  // namespace
+
+namespace {
+TEST_F(Combat, ModifiersOfAttackAndDefence) {
+    // Tank against infantry on open ground at range 1: attack 10 / 2, defence 8 / 4.
+    struct Case {
+        const char* what;
+        int defenderTerrain, attackerTerrain, weather, defenderEntrench, attackerEntrench, timesAttacked;
+        uint32_t attackerFlags, equipFlags;
+        bool support;
+        int attA, defA, attB, defB;
+    } cases[] = {
+        {"plain", 0, 0, 0, 0, 0, 0, 0, 0, false, 10, 8, 2, 4},
+        {"defender in a ford", TERRAIN_RIVER_FORD, 0, 0, 0, 0, 0, 0, 0, false, 14, 12, 2, 4},
+        {"attacker in a stream", 0, TERRAIN_STREAM, 0, 0, 0, 0, 0, 0, false, 10, 8, 6, 8},
+        {"support form: infantry fire meets close defence", 0, 0, 0, 0, 0, 0, 0, 0, true, 10, 4, 6, 8},
+        {"rain", 0, 0, 2, 0, 0, 0, 0, 0, false, 10, 11, 2, 7},
+        {"defender dug in", 0, 0, 0, 3, 0, 0, 0, 0, false, 10, 8, 2, 7},
+        {"attacker dug in", 0, 0, 0, 0, 2, 0, 0, 0, false, 10, 10, 2, 4},
+        {"attacker dug in but moved", 0, 0, 0, 0, 2, 0, UNIT_MOVED, 0, false, 10, 8, 2, 4},
+        {"entrenchment denied", 0, 0, 0, 3, 0, 0, 0, EQUIP_IGNORES_ENTRENCH, false, 10, 8, 2, 4},
+        {"attacked twice before", 0, 0, 0, 0, 0, 2, 0, 0, false, 10, 8, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearUnitTable();
+        SetTerrain(5, 4, c.defenderTerrain);
+        SetTerrain(4, 4, c.attackerTerrain);
+        gWeather = uint8_t(c.weather);
+        gEquipment[EQ_TANK].flags = EQUIP_IN_USE | c.equipFlags;
+        UnitRecord* a = Put(0, 0, EQ_TANK, 4, 4);
+        UnitRecord* b = Put(1, 0, EQ_INF, 5, 4);
+        a->flags |= c.attackerFlags;
+        a->entrenchLevel = uint8_t(c.attackerEntrench);
+        b->entrenchLevel = uint8_t(c.defenderEntrench);
+        b->timesAttacked = uint8_t(c.timesAttacked);
+        ASSERT_TRUE(LoadCombatInfo(0, a, false));
+        ASSERT_TRUE(LoadCombatInfo(1, b, false));
+        ASSERT_TRUE(ComputeCombatValues(0, 1, 1, c.support, false));
+        EXPECT_EQ(+gCombatInfo[0].attackValue, c.attA);
+        EXPECT_EQ(+gCombatInfo[0].defence, c.defA);
+        EXPECT_EQ(+gCombatInfo[1].attackValue, c.attB);
+        EXPECT_EQ(+gCombatInfo[1].defence, c.defB);
+    }
+    // Neither can fire: nothing is stored.
+    ClearUnitTable();
+    UnitRecord* truck = Put(0, 0, EQ_TRUCK, 4, 4);
+    UnitRecord* other = Put(1, 0, EQ_TRUCK, 5, 4);
+    LoadCombatInfo(0, truck, false);
+    LoadCombatInfo(1, other, false);
+    EXPECT_FALSE(ComputeCombatValues(0, 1, 1, false, false));
+    EXPECT_EQ(GetCombatInfo(3), nullptr);
+}
+
+TEST_F(Combat, ARetreatIntoAnEnemyHexCapturesIt) {
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 20; x++) SetOwner(x, y, 0);
+    UnitRecord* a = Put(0, 0, EQ_RECON, 4, 4);
+    a->strength = 2;
+    gEquipment[EQ_RECON].softAttack = 60;
+    UnitRecord* d = Put(1, 0, EQ_INF, 5, 4);
+    d->suppression = 9;
+    Reseed(11);
+    ASSERT_EQ(AttackUnit(a, d, 1, false, false, false, true), 1);
+    ASSERT_EQ(d->state, 2);
+    ASSERT_NE(+d->x * 100 + d->y, 504);
+    EXPECT_EQ((gScenario.hexes[d->y][d->x].bits & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT, 2u);
+    EXPECT_EQ(gPrestige[1], 40);
+}
+}  // namespace
