@@ -19,7 +19,7 @@ struct Units : WorldFolder {
         const int slot = CreateUnit(player, equipment, -1, false);
         EXPECT_GE(slot, 0);
         UnitRecord* u = GetUnit(player, slot);
-        EXPECT_TRUE(PlaceUnit(x, y, u, false, false, false));
+        EXPECT_TRUE(PlaceUnit(x, y, u, true, false, false));
         return u;
     }
 };
@@ -226,7 +226,7 @@ TEST_F(Units, DestroyFreesTheSlotAndTheHex) {
 
 struct Turns : WorldFolder {
     // Players as given (side per player, -1 = not taking part), one unit each, prestige income 10 * (player + 1).
-    void Setup(std::initializer_list<int> sides) {
+    void SetupPlayers(std::initializer_list<int> sides) {
         MakeMap();
         std::memset(&gScenario, 0, sizeof gScenario);
         ClearPlayerSlots();
@@ -239,7 +239,7 @@ struct Turns : WorldFolder {
                 gScenario.players[p].nations[0] = side ? 23 : 8;
                 for (int t = 0; t < 30; t++) gScenario.players[p].prestigeIncome[t] = int16_t(10 * (p + 1));
                 UnitRecord* u = GetUnit(p, CreateUnit(p, EQ_RIFLES, -1, true));
-                ASSERT_TRUE(PlaceUnit(3 + p, 3, u, false, false, false));
+                ASSERT_TRUE(PlaceUnit(3 + p, 3, u, true, false, false));
             }
             gPrestige[p] = 0;
             gPrestigeIncomePercent[p] = 100;
@@ -268,19 +268,19 @@ struct Turns : WorldFolder {
 };
 
 TEST_F(Turns, TwoThreeAndFourPlayersTakeTurnsInOrder) {
-    Setup({0, -1, 1, -1});
+    SetupPlayers({0, -1, 1, -1});
     EXPECT_EQ(Play(2), (std::vector<int>{0, 2, 0, 2, 0}));
     EXPECT_EQ(gTurn, 3);
-    Setup({0, 1, 0});
+    SetupPlayers({0, 1, 0});
     EXPECT_EQ(Play(1), (std::vector<int>{0, 1, 2, 0}));
-    Setup({0, 1, 0, 1});
+    SetupPlayers({0, 1, 0, 1});
     EXPECT_EQ(Play(2), (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0}));
     EXPECT_EQ(gTurn, 3);
     EXPECT_TRUE(gPlayerSlots[3].done == 0);
 }
 
 TEST_F(Turns, PrestigeIncomeEachTurnWithThePercentage) {
-    Setup({0, 1});
+    SetupPlayers({0, 1});
     gPrestigeIncomePercent[1] = 150;
     gScenario.players[0].prestigeIncome[1] = 7;
     Play(2);  // turns 1, 2 and 3
@@ -293,14 +293,16 @@ TEST_F(Turns, PrestigeIncomeEachTurnWithThePercentage) {
 }
 
 TEST_F(Turns, ReinforcementsArriveOnTheirTurnOrBeside) {
-    Setup({0, 1});
+    SetupPlayers({0, 1});
     UnitRecord* late = GetUnit(1, CreateUnit(1, EQ_RIFLES, -1, true));
     late->x = 4;  // player 1's first unit stands there
     late->y = 3;
     late->arrivalTurn = 2;
     UnitRecord* sea = GetUnit(1, CreateUnit(1, EQ_RIFLES, -1, true));
-    sea->x = 0;
+    sea->x = 1;  // the outermost column never takes a placement: an inner ocean hex
     sea->y = 10;
+    gGameMap.hexes[10][1].terrain = TERRAIN_OCEAN;
+    gEquipment[EQ_RIFLES].transportable = 1;  // only a unit that can be carried goes onto the sea
     sea->country = 23;
     sea->arrivalTurn = 2;
     gSeaTransportOfCountry[23] = EQ_SHIP;
@@ -324,7 +326,7 @@ TEST_F(Turns, ReinforcementsArriveOnTheirTurnOrBeside) {
 }
 
 TEST_F(Turns, ViewingSideAndWhoMayAct) {
-    Setup({0, 1});
+    SetupPlayers({0, 1});
     gPlayerSlots[1].computer = 1;
     gFogOfWar = 1;
     UpdateViewingSide(1);
