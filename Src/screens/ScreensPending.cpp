@@ -51,8 +51,6 @@ void LoadMapImage(int) {}
 uint8_t gFullScreenMap = 0;
 uint8_t gShowUnitIcons = 1;
 int32_t gLoadSaveReturnMode = 4;
-uint8_t gWeatherRule = 1;
-uint8_t gSupplyRule = 1;
 bool CanUndoMove() { return false; }
 void UpdateMainButtons() {}
 void ToggleSoundEffects() {}
