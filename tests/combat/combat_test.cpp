@@ -516,3 +516,24 @@ TEST_F(Combat, ARetreatIntoAnEnemyHexCapturesIt) {
     EXPECT_EQ(gPrestige[1], 40);
 }
 }  // namespace
+
+namespace {
+TEST_F(Combat, ARetreatReadsNoGridOfAnotherUnit) {
+    UnitRecord* a = Put(0, 0, EQ_RECON, 4, 4);
+    a->strength = 2;
+    gEquipment[EQ_RECON].softAttack = 60;
+    UnitRecord* d = Put(1, 0, EQ_INF, 5, 4);
+    d->suppression = 9;
+    // A grid left by some other computation claims every hex is taken.
+    for (auto& row : gMoveGrid)
+        for (auto& cell : row)
+            for (auto& h : cell.half) h = MoveGridHalf{0x0100, 0, 0, 5, 0xFF, 0xFF};
+    Reseed(11);
+    ASSERT_EQ(AttackUnit(a, d, 1, false, false, false, true), 1);
+    EXPECT_EQ(d->state, 2);
+    EXPECT_EQ(GetHexDistance(d->x, d->y, 5, 4), 1);
+    // Afterwards the occupancy is in step with the units again.
+    EXPECT_EQ(gMoveGrid[d->y][d->x].half[0].surfacePlayer, 1);
+    EXPECT_GE(gMoveGrid[2][2].half[0].surfacePlayer, 4);
+}
+}  // namespace
