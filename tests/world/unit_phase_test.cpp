@@ -350,3 +350,42 @@ TEST_F(Turns, ViewingSideAndWhoMayAct) {
     EXPECT_TRUE(CanLocalUserAct());
     gLocalPlayer = 0xFF;
 }
+
+TEST_F(Units, UnitAtHexHonoursFogLayersAndTheSelectedUnit) {
+    UnitRecord* enemy = Placed(1, EQ_RECON, 8, 8);
+    UnitRecord* plane = Placed(0, EQ_FIGHTER, 8, 8);
+    gFogOfWar = 1;
+    gViewSide = 0;
+    gAirLayer = 0;
+    enemy->flags &= ~UNIT_SPOTTED;
+    int player = -1, slot = -1;
+    EXPECT_FALSE(GetUnitAtHex(8, 8, false, false, &player, &slot));  // hidden enemy: no, but named
+    EXPECT_EQ(player, 1);
+    EXPECT_EQ(slot, enemy->slot);
+    EXPECT_EQ(gHexUnitSurface, enemy);
+    EXPECT_EQ(gHexUnitAir, plane);
+    EXPECT_TRUE(GetUnitAtHex(8, 8, false, true, &player, &slot));
+    gAirLayer = 1;
+    EXPECT_TRUE(GetUnitAtHex(8, 8, false, false, &player, &slot));
+    EXPECT_EQ(player, 0);
+    // The selected aircraft asks for the other layer of its own hex.
+    gActivePlayer = 0;
+    gActiveUnit = plane->slot;
+    EXPECT_FALSE(GetUnitAtHex(8, 8, true, false, &player, &slot));
+    EXPECT_EQ(player, 1);
+    EXPECT_FALSE(GetUnitAtHex(50, 3, false, true, &player, &slot));
+    EXPECT_FALSE(GetUnitAtHex(9, 9, false, true, &player, &slot));
+    gAirLayer = 0;
+    gActiveUnit = -1;
+}
+
+TEST_F(Turns, EmailTurnFindsThePlayerAfterTheLastDone) {
+    SetupPlayers({0, 1, 0});
+    gPlayerSlots[0].done = 1;
+    gPlayerSlots[1].done = 1;
+    gActivePlayer = 2;
+    EXPECT_EQ(FindEmailActivePlayer(), 2);
+    EXPECT_EQ(gActivePlayer, 1);
+    for (PlayerSlot& s : gPlayerSlots) s.done = s.active;
+    EXPECT_EQ(FindEmailActivePlayer(), 0);  // everyone done: 0
+}
