@@ -5,24 +5,10 @@
 #include "world/Move.h"
 #include "world/Path.h"
 #include "world/Unit.h"
-#include "screens/Screens.h"
 #include "platform/Banned.h"
 
 #define VK_PLACEHOLDER __attribute__((weak))
 
-// Leaders: range + 1 with ability 5 lands with the leader module.
-VK_PLACEHOLDER int GetUnitRange(const UnitRecord* unit) {
-    return unit ? GetUnitEquipment(unit)->gunRange : 0;
-}
-// Supply: the real rule (leader ability 15) lands with the supply module.
-VK_PLACEHOLDER void ConsumeAmmo(UnitRecord* unit) {
-    if (unit && gSupplyRule) unit->ammo = uint8_t(unit->ammo >= 2 ? unit->ammo - 2 : 0);
-}
-VK_PLACEHOLDER uint8_t gTerrainEntrench[kTerrainCount] = {0, 3, 0, 2, 2, 1, 2, 0, 0, 0, 0, 4, 1, 0, 0, 0, 2, 0};
-VK_PLACEHOLDER uint8_t gClassEntrenchRate[kClassCount] = {0, 3, 1, 2, 2, 1, 1, 1, 2, 2, 0,
-                                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-VK_PLACEHOLDER void UpdateDossier(UnitRecord*, UnitRecord*) {}
-VK_PLACEHOLDER int EvaluateVictory(int) { return 255; }
 VK_PLACEHOLDER void RecordCareerLevel(int, int) {}
 // The move animation stand-in places the unit at once: the rule's result is the same with or without pictures.
 VK_PLACEHOLDER int MoveUnitDirect(UnitRecord* unit, int x, int y) {
@@ -34,7 +20,7 @@ VK_PLACEHOLDER void TurnToFace(UnitRecord*, UnitRecord*) {}
 VK_PLACEHOLDER void FaceEachOther(UnitRecord*, UnitRecord*) {}
 VK_PLACEHOLDER int FindFreeMovePath() { return 0; }
 VK_PLACEHOLDER void BuildUnitMovePath(UnitRecord*, int) {}
-VK_PLACEHOLDER bool CentreViewOnTwoObjects(UnitRecord* a, UnitRecord* b) { return a && b && false; }
+VK_PLACEHOLDER bool CentreViewOnTwoObjects(UnitRecord*, UnitRecord*) { return false; }
 VK_PLACEHOLDER void AnimateUnitFiring(UnitRecord*) {}
 VK_PLACEHOLDER void ShowCombatPreview(UnitRecord*, UnitRecord*, int, int) {}
 VK_PLACEHOLDER void SetMapLayer(int) {}

@@ -1,22 +1,15 @@
 // Routines of other modules that movement and combat call; CombatNeeds.cpp holds thin stand-ins until they land.
+// The leader, supply and victory routines come from their own modules, whose headers this one passes on.
 #pragma once
 
 #include <cstdint>
 
-#include "world/Map.h"
-#include "world/Equipment.h"
+#include "world/Leader.h"
+#include "world/Supply.h"
+#include "world/Victory.h"
 
 struct UnitRecord;
 
-// Leaders: the gun range in use.
-int GetUnitRange(const UnitRecord* unit);
-// Supply and entrenchment.
-void ConsumeAmmo(UnitRecord* unit);
-extern uint8_t gTerrainEntrench[kTerrainCount];
-extern uint8_t gClassEntrenchRate[kClassCount];
-// Victory and the commanders' tallies; EvaluateVictory answers 255 while the scenario is undecided.
-void UpdateDossier(UnitRecord* killer, UnitRecord* victim);
-int EvaluateVictory(int side);
 // Campaign career table: a core unit of player 0 reached a new level.
 void RecordCareerLevel(int slot, int level);
 // Move animation.
