@@ -34,8 +34,11 @@ TEST(WorldFuzzReplay, MutatedSeedsNeverFault) {
         return state >> 8;
     };
     int refused = 0, accepted = 0;
-    for (int round = 0; round < 300; round++)
-        for (const auto& seed : corpus) {
+    // About 3000 mutants whatever the corpus holds, so that a grown corpus does not slow the suite.
+    const size_t total = 3000;
+    for (size_t run = 0; run < total; run++) {
+        const auto& seed = corpus[run % corpus.size()];
+        {
             std::vector<uint8_t> input = seed;
             const int edits = 1 + int(next() % 6);
             for (int e = 0; e < edits && input.size() > 1; e++) {
@@ -49,6 +52,7 @@ TEST(WorldFuzzReplay, MutatedSeedsNeverFault) {
             }
             (worldfuzz::RunOne(input.data(), input.size()) ? accepted : refused)++;
         }
+    }
     // Each refusal was checked inside RunOne to have left the world untouched.
     EXPECT_GT(refused, 100);
     EXPECT_GT(accepted, 100);
