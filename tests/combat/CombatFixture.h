@@ -11,6 +11,7 @@
 #include "world/CombatNeeds.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
+#include "world/Leader.h"
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Path.h"
@@ -96,7 +97,14 @@ struct Battlefield : ::testing::Test {
         gIsCampaign = 0;
         gCombatPauses = 0;
         gUndoAllowed = 1;
+        std::memset(gLeaderSlots, 0, sizeof gLeaderSlots);
         ClearMoveGrid();
+    }
+    // Gives a unit a leader with one ability.
+    static void GiveLeader(UnitRecord* u, int ability) {
+        const int ix = u->slot % kLeaderSlots;
+        gLeaderSlots[u->player][ix] = LeaderSlot{1, {}, 0, uint8_t(ability), 0};
+        u->LeaderIx = uint8_t(ix + 1);
     }
     void TearDown() override { ClearUnitTable(); }
 
