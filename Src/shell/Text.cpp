@@ -46,7 +46,8 @@ bool WriteLines(const char* path, char* const* slots, int count, bool skipEmpty)
     for (int i = 0; i < count && ok; i++) {
         if (!slots[i]) {
             if (skipEmpty) continue;
-            ok = PlatWrite(f, "\n", 1);
+            // The reader skips empty lines, so a gap is written as a freed slot to keep later indexes.
+            ok = PlatWrite(f, "FREE\n", 5);
             continue;
         }
         ok = PlatWrite(f, slots[i], std::strlen(slots[i])) && PlatWrite(f, "\n", 1);
@@ -164,8 +165,11 @@ bool LoadScenarioText(const char* path) {
 }
 
 bool SaveScenarioText(const char* path) {
-    if (!path || !WriteLines(path, gTextAreas[TEXT_SCENARIO].slots, kTextSlots, true))
+    // A strings file that could not be written is reported, so the scenario save can say it failed.
+    if (!path || !WriteLines(path, gTextAreas[TEXT_SCENARIO].slots, kTextSlots, true)) {
         DebugLog("SaveScenario : Unable to save scenario strings.");
+        return false;
+    }
     return true;
 }
 

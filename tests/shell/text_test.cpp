@@ -74,6 +74,8 @@ TEST_F(Texts, FreedSlotsKeepLaterIndexesThroughASaveAndLoad) {
     }
     FreeTextSlot(TEXT_SCENARIO, 1);
     ASSERT_TRUE(SaveScenarioText((dir / "s.txt").c_str()));
+    PlatInjectCreateFailure(1);
+    EXPECT_FALSE(SaveScenarioText((dir / "s.txt").c_str()));  // reported, and the old file stays
     EXPECT_EQ(Get(dir / "s.txt"), "Paris\nFREE\nMetz\n");
     ASSERT_TRUE(LoadScenarioText((dir / "s.txt").c_str()));
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 2), "Metz");
@@ -111,6 +113,12 @@ TEST_F(Texts, EquipmentNamesRoundTrip) {
     EXPECT_EQ(gEquipmentNameCount, 2);
     SaveEquipmentNames((dir / "copy.txt").c_str());
     EXPECT_EQ(Get(dir / "copy.txt"), "Panzer IV\nSherman\n");
+    // A gap is written as a freed slot, so the names after it keep their indexes.
+    std::free(gEquipmentNames[0]);
+    gEquipmentNames[0] = nullptr;
+    SaveEquipmentNames((dir / "gap.txt").c_str());
+    ASSERT_TRUE(LoadEquipmentNames((dir / "gap.txt").c_str()));
+    EXPECT_STREQ(gEquipmentNames[1], "Sherman");
     EXPECT_FALSE(LoadEquipmentNames((dir / "none.txt").c_str()));
     EXPECT_EQ(gEquipmentNameCount, 0);
 }
