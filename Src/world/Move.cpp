@@ -70,7 +70,9 @@ bool IsBigShip(const EquipmentRecord* e) {
     return e && (e->equipClass == CLASS_BATTLESHIP || e->equipClass == CLASS_CARRIER);
 }
 
-bool IsEmbarked(const UnitRecord* u) { return u->embarkedTransport != 0 && u->embarkedTransport == u->currentEquipment; }
+bool IsEmbarked(const UnitRecord* u) {
+    return u->embarkedTransport != 0 && u->embarkedTransport == u->currentEquipment;
+}
 
 int FloodHalfOf(const UnitRecord* u) {
     return u->organicTransport != 0 && u->organicTransport == u->currentEquipment ? 1 : 0;

@@ -30,8 +30,8 @@ enum : int {
     EQ_MODE0 = 20, EQ_COUNT = 32,
 };
 
-inline EquipmentRecord MakeEq(int cls, int mode, int move, int medium, int target, int soft, int hard, int air, int naval,
-                              int gd, int ad, int cd, int init, int range) {
+inline EquipmentRecord MakeEq(int cls, int mode, int move, int medium, int target, int soft, int hard, int air,
+                              int naval, int gd, int ad, int cd, int init, int range) {
     EquipmentRecord e = {};
     e.equipClass = uint8_t(cls);
     e.moveMode = uint8_t(mode);

@@ -42,7 +42,8 @@ TEST_F(MoveRange, CostTableHoldsTheRulesValues) {
         {TERRAIN_ESCARPMENT, 5, 1, 1},  {TERRAIN_RIVER, 8, 0, 255},   {TERRAIN_ROUGH, 8, 1, 3},
         {TERRAIN_FORTIFICATION, 8, 1, 2}, {TERRAIN_FUTURE_USE, 2, 1, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetMoveCost(c.terrain, c.mode, c.ground), c.cost) << c.terrain << "/" << c.mode;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetMoveCost(c.terrain, c.mode, c.ground), c.cost) << c.terrain << "/" << c.mode;
     EXPECT_EQ(GetRoadMoveCost(2, 1), 2);
     EXPECT_EQ(GetRoadMoveCost(6, 0), 255);
     // Indexes out of range answer impassable instead of reading past the table.
