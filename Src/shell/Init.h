@@ -51,7 +51,7 @@ extern ShapeSheet gMouseShapes, gUnitFireShapes, gExplodeShapes, gHexShapes, gMa
     gNewEquipShapes, gCareerShapes, gInspectShapes, gLoadSaveShapes, gForcesShapes, gScenarioShapes,
     gCampaignShapes, gMultiplayerShapes, gEditScenShapes, gTextBoxShapes;
 extern ShapeSheet gUnitShapes[1001];
-// Sheets other Parts load and FreeShapes releases with the rest.
+// Sheets other modules load and FreeShapes releases with the rest.
 extern ShapeSheet gStartScreenShapes;
 extern ShapeSheet gMapTileShapes;
 extern ShapeSheet gBridgeShapes;
