@@ -73,7 +73,7 @@ TEST_F(Paths, TheRouteFoundIsACheapestRoute) {
     }
 }
 
-TEST_F(Paths, HiddenEnemiesCutTheMoveWhereThePartSays) {
+TEST_F(Paths, HiddenEnemiesCutTheMoveAtTheAmbush) {
     // Mover at (2,4) heading east along a corridor, row 4: (3,4), (4,4), (5,4), (6,4); all else is river.
     for (int y = 0; y < 10; y++)
         for (int x = 0; x < 12; x++) SetTerrain(x, y, y == 4 ? TERRAIN_CLEAR : TERRAIN_RIVER);

@@ -47,7 +47,7 @@ TEST_F(Archive, PaletteIsTheDesignedOne) {
     EXPECT_EQ(std::memcmp(stored, designed, sizeof stored), 0);
 }
 
-TEST_F(Archive, EverySheetHasTheFramesThePartsUse) {
+TEST_F(Archive, EverySheetHasTheFramesTheScreensUse) {
     struct Need {
         const char* name;
         int frames;
