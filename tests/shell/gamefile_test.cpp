@@ -143,10 +143,10 @@ TEST(IconNames, SortedWithoutTwinsAndFallbacksByClass) {
     FindIconName("TBD", &tbd);
     gUnitShapes[pz4].file = dummy;
     AssignEquipmentIcons();
-    EXPECT_EQ(gEquipment[1].shape, pz4);
-    EXPECT_EQ(gEquipment[3].shape, gen20);  // named but missing: class fallback
-    EXPECT_EQ(gEquipment[4].shape, i30);    // no name, infantry
-    EXPECT_EQ(gEquipment[9].shape, tbd);    // no name, destroyer: not the naval fallback
+    EXPECT_EQ(int(gEquipment[1].shape), pz4);
+    EXPECT_EQ(int(gEquipment[3].shape), gen20);  // named but missing: class fallback
+    EXPECT_EQ(int(gEquipment[4].shape), i30);    // no name, infantry
+    EXPECT_EQ(int(gEquipment[9].shape), tbd);    // no name, destroyer: not the naval fallback
     FindIconName("bridg", &at);
     EXPECT_EQ(gBridgeIconShape, at);
     for (auto& s : gUnitShapes) s = ShapeSheet{};
