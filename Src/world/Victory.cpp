@@ -222,10 +222,11 @@ void UpdateDossier(UnitRecord* killer, UnitRecord* victim) {
         MessageLog("dossier error 3 \n");
         return;
     }
-    uint32_t& k = gDossiers[killer->player].kills[category];
-    uint32_t& l = gDossiers[victim->player].losses[category];
-    if (k != UINT32_MAX) k++;
-    if (l != UINT32_MAX) l++;
+    // The records are packed: their counts are changed in place, never through references.
+    Dossier& kd = gDossiers[killer->player];
+    Dossier& ld = gDossiers[victim->player];
+    if (kd.kills[category] != UINT32_MAX) kd.kills[category]++;
+    if (ld.losses[category] != UINT32_MAX) ld.losses[category]++;
     if (killer->kills[category] != 255) killer->kills[category]++;
     MessageLog("update dossier end \n");
 }

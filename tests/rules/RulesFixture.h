@@ -139,8 +139,8 @@ struct RulesWorld : ::testing::Test {
     }
     static void Terrain(int x, int y, int t) { gGameMap.hexes[y][x].terrain = uint16_t(t); }
     static void Owner(int x, int y, int ownerValue) {
-        uint32_t& b = gScenario.hexes[y][x].bits;
-        b = (b & ~uint32_t(HEX_OWNER_MASK)) | (uint32_t(ownerValue) << HEX_OWNER_SHIFT);
+        ScenarioHex& h = gScenario.hexes[y][x];
+        h.bits = (h.bits & ~uint32_t(HEX_OWNER_MASK)) | (uint32_t(ownerValue) << HEX_OWNER_SHIFT);
     }
     static void Bit(int x, int y, int bit) { gScenario.hexes[y][x].bits |= 1u << bit; }
 

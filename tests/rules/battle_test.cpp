@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "RulesFixture.h"
+#include "TempDir.h"
+#include "WorldGen.h"
 #include "platform/Files.h"
 #include "shell/Gamefile.h"
 #include "shell/Text.h"
@@ -111,12 +113,22 @@ void PlayUnit(int player, int slot, Tally& t) {
 }  // namespace
 
 struct Battle : RulesWorld {
+    // The default data set's world, written by the data builder into a folder of the suite's own.
+    static TempDir* game;
+    static void SetUpTestSuite() {
+        game = new TempDir;
+        ASSERT_TRUE(BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path));
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        game = nullptr;
+    }
     void SetUp() override {
         RulesWorld::SetUp();
-        PlatSetProgramFolder(VK_GAME_DIR);
+        PlatSetProgramFolder(game->path);
         ASSERT_TRUE(InitDataFolders());
         gLanguage = 9;
-        ASSERT_EQ(LoadEquipFile(VK_GAME_DIR "equip97.eqp"), 1);
+        ASSERT_EQ(LoadEquipFile((game->path + "equip97.eqp").c_str()), 1);
         gCombatPauses = 0;
     }
     void TearDown() override {
@@ -132,7 +144,7 @@ struct Battle : RulesWorld {
         ClearPlayerSlots();
         // The load itself clears the units of the last battle (and gives back their sprites).
         EXPECT_EQ(LoadScenario(path, false, true), 1);
-        EXPECT_EQ(gPlayerSlots[0].active + gPlayerSlots[1].active + gPlayerSlots[2].active + gPlayerSlots[3].active, 2);
+        EXPECT_EQ(+gPlayerSlots[0].active + gPlayerSlots[1].active + gPlayerSlots[2].active + gPlayerSlots[3].active, 2);
         for (int p = 0; p < 4; p++) gPrestige[p] = 200, gPrestigeIncomePercent[p] = 100;
         std::memset(gDossiers, 0, sizeof gDossiers);
         gActivePlayer = -1;
@@ -169,6 +181,8 @@ struct Battle : RulesWorld {
     }
 };
 
+TempDir* Battle::game = nullptr;
+
 TEST_F(Battle, TheDefaultBattleIsPlayedToADecidedResult) {
     Tally all;
     for (uint32_t seed = 1; seed <= 12; seed++) {
@@ -180,37 +194,37 @@ TEST_F(Battle, TheDefaultBattleIsPlayedToADecidedResult) {
         ASSERT_NE(gVictoryResult, 255) << "turn " << gTurn;
         EXPECT_LE(gVictoryResult, RESULT_LOST);
         EXPECT_LE(gVictorySide, 1);
-        EXPECT_GT(t.moves, 10);
-        EXPECT_GT(t.attacks, 5);
-        EXPECT_GT(t.destroyed + t.captures, 0);
+        EXPECT_GT(+t.moves, 10);
+        EXPECT_GT(+t.attacks, 5);
+        EXPECT_GT(+t.destroyed + t.captures, 0);
         // A capture that completes a side's hold decides at once; otherwise the last turn limit does.
         if (gTurn > gScenario.turnLimits[2]) {
-            EXPECT_EQ(gVictorySide, 1 - gPlayerSlots[0].side);
+            EXPECT_EQ(gVictorySide, +1 - gPlayerSlots[0].side);
         }
         // One turn a day from 14 May 40.
-        EXPECT_EQ(gScenario.day, 14 + gTurn - 1);
-        EXPECT_EQ(gScenario.month, 5);
+        EXPECT_EQ(+gScenario.day, 14 + gTurn - 1);
+        EXPECT_EQ(+gScenario.month, 5);
         int kills = 0, losses = 0;
         for (const Dossier& d : gDossiers)
             for (int k = 0; k < 8; k++) kills += int(d.kills[k]), losses += int(d.losses[k]);
         EXPECT_EQ(kills, losses);
-        EXPECT_LE(kills, t.destroyed);  // forts are not tallied
+        EXPECT_LE(kills, +t.destroyed);  // forts are not tallied
         // Every unit on the map stands inside it, and the grid agrees with the table.
         BuildOccupancyGrid();
         for (int p = 0; p < 4; p++)
             for (const UnitRecord& u : gUnitTable[p]) {
                 if (u.state < 2) continue;
-                ASSERT_LT(u.x, gGameMap.width);
-                ASSERT_LT(u.y, gGameMap.height);
+                ASSERT_LT(+u.x, +gGameMap.width);
+                ASSERT_LT(+u.y, +gGameMap.height);
                 const uint8_t* layer = GetOccupancyLayer(u.x, u.y, GetUnitEquipment(&u)->medium);
                 EXPECT_EQ(layer[0], p);
-                EXPECT_LE(u.strength, 15);
+                EXPECT_LE(+u.strength, 15);
             }
     }
-    EXPECT_GT(all.resupplies, 0);
-    EXPECT_GT(all.replacements, 0);
-    EXPECT_GT(all.destroyed, 0);
-    EXPECT_GT(all.captures, 0);
+    EXPECT_GT(+all.resupplies, 0);
+    EXPECT_GT(+all.replacements, 0);
+    EXPECT_GT(+all.destroyed, 0);
+    EXPECT_GT(+all.captures, 0);
 }
 
 TEST_F(Battle, TheSameSeedPlaysTheSameBattle) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "RulesFixture.h"
+#include "world/Combat.h"
 
 struct Leaders : RulesWorld {
     // Awards with a sure roll over many seeds; answers every random ability drawn.
@@ -20,7 +21,7 @@ struct Leaders : RulesWorld {
             const LeaderSlot* l = GetUnitLeader(u);
             EXPECT_NE(l, nullptr);
             if (!l) break;
-            EXPECT_EQ(l->abilityClass, gLeaderClassAbility[gEquipment[equipment].equipClass]);
+            EXPECT_EQ(+l->abilityClass, +gLeaderClassAbility[gEquipment[equipment].equipClass]);
             seen.insert(l->abilityRandom);
         }
         gEquipment[equipment].flags &= ~extraFlags;
@@ -53,8 +54,8 @@ TEST_F(Leaders, ClassesWithoutLeaders) {
         UnitRecord* u = Put(0, EQ_FLAK, 5, 5);
         u->leaderChance = 200;
         EXPECT_FALSE(AwardLeader(u)) << cls;
-        EXPECT_EQ(u->LeaderIx, 0) << cls;
-        EXPECT_EQ(u->leaderChance, 200) << cls;
+        EXPECT_EQ(+u->LeaderIx, 0) << cls;
+        EXPECT_EQ(+u->leaderChance, 200) << cls;
         u->state = 0;
     }
     EXPECT_FALSE(AwardLeader(nullptr));
@@ -74,12 +75,12 @@ TEST_F(Leaders, TheChanceDecidesAndGrowsAfterAFailedRoll) {
         EXPECT_EQ(got, roll <= 10) << seed;
         if (got) {
             given++;
-            EXPECT_EQ(u->LeaderIx, 1);
-            EXPECT_EQ(u->leaderChance, 0);
+            EXPECT_EQ(+u->LeaderIx, 1);
+            EXPECT_EQ(+u->leaderChance, 0);
         } else {
             missed++;
-            EXPECT_GE(u->leaderChance, 1);
-            EXPECT_LE(u->leaderChance, 10);
+            EXPECT_GE(+u->leaderChance, 1);
+            EXPECT_LE(+u->leaderChance, 10);
         }
     }
     EXPECT_GT(given, 10);
@@ -101,20 +102,20 @@ TEST_F(Leaders, FifteenLivingLeadersFillThePlayersSlots) {
         UnitRecord* u = Put(0, EQ_RIFLES, 1 + i, 3);
         u->leaderChance = 200;
         ASSERT_TRUE(AwardLeader(u));
-        EXPECT_EQ(u->LeaderIx, i + 1);
+        EXPECT_EQ(+u->LeaderIx, i + 1);
     }
     UnitRecord* late = Put(0, EQ_RIFLES, 5, 8);
     late->leaderChance = 200;
     EXPECT_FALSE(AwardLeader(late));
-    EXPECT_EQ(late->LeaderIx, 0);
-    EXPECT_EQ(late->leaderChance, 200);
+    EXPECT_EQ(+late->LeaderIx, 0);
+    EXPECT_EQ(+late->leaderChance, 200);
     EXPECT_EQ(AllocLeaderSlot(0), -1);
     // A destroyed unit's slot is reclaimed, even when nobody freed it.
     gUnitTable[0][6].state = 0;
     EXPECT_TRUE(AwardLeader(late));
-    EXPECT_EQ(late->LeaderIx, 7);
+    EXPECT_EQ(+late->LeaderIx, 7);
     FreeLeaderSlot(&gUnitTable[0][3]);
-    EXPECT_EQ(gUnitTable[0][3].LeaderIx, 0);
+    EXPECT_EQ(+gUnitTable[0][3].LeaderIx, 0);
     EXPECT_FALSE(gLeaderSlots[0][3].leaderFlags & 1);
     EXPECT_EQ(AllocLeaderSlot(5), -1);
     FreeLeaderSlot(0, 99);  // out of range: nothing
@@ -129,13 +130,13 @@ TEST_F(Leaders, NamesFollowTheNation) {
             SetSeed(seed, __LINE__, "test");
             int index = -1;
             PickLeaderNameIndex(&index, c.nation);
-            EXPECT_GE(index, c.lo);
-            EXPECT_LE(index, c.lo + 99);
+            EXPECT_GE(index, +c.lo);
+            EXPECT_LE(index, +c.lo + 99);
         }
     gScenario.players[0].nations[0] = kUsa;
     const int slot = AllocLeaderSlot(0);
     ASSERT_EQ(slot, 0);
-    EXPECT_GE(gLeaderSlots[0][0].leaderName, 300);
+    EXPECT_GE(+gLeaderSlots[0][0].leaderName, 300);
     EXPECT_NE(GetLeaderName(kUsa), nullptr);
 }
 
@@ -155,4 +156,38 @@ TEST_F(Leaders, AbilitiesAndGunRange) {
     EXPECT_FALSE(HasLeaderAbility(gun, 5));
     EXPECT_EQ(GetUnitRange(nullptr), 0);
     EXPECT_FALSE(HasLeaderAbility(nullptr, 5));
+}
+
+TEST_F(Leaders, ExperienceLevelsEachGiveAChanceOfALeader) {
+    struct Case {
+        int points, level;
+    } cases[] = {{0, 0}, {99, 0}, {100, 1}, {199, 1}, {200, 2}, {450, 4}, {500, 5}, {5000, 5}};
+    for (const Case& c : cases) {
+        ClearUnitTable();
+        std::memset(gLeaderSlots, 0, sizeof gLeaderSlots);
+        UnitRecord* u = Put(0, EQ_PANZER, 5, 5);
+        u->leaderChance = 200;  // the first level gained brings a leader for sure
+        AddExperience(c.points, u);
+        EXPECT_EQ(+u->level, +c.level) << c.points;
+        EXPECT_EQ(+u->LeaderIx != 0, +c.level > 0) << c.points;
+    }
+    // A unit that cannot lead gains levels all the same.
+    UnitRecord* truck = Put(0, EQ_TRUCK, 6, 5);
+    AddExperience(300, truck);
+    EXPECT_EQ(+truck->level, 3);
+    EXPECT_EQ(+truck->LeaderIx, 0);
+    // Without a sure chance, every level gained is one more try: the chance grows with each miss.
+    int withLeader = 0;
+    for (uint32_t seed = 1; seed <= 200; seed++) {
+        SetSeed(seed, __LINE__, "test");
+        ClearUnitTable();
+        std::memset(gLeaderSlots, 0, sizeof gLeaderSlots);
+        UnitRecord* u = Put(0, EQ_RIFLES, 5, 5);
+        AddExperience(500, u);
+        EXPECT_EQ(+u->level, 5);
+        if (u->LeaderIx) withLeader++;
+        else EXPECT_GE(+u->leaderChance, 5);  // five misses of 1..10 each
+    }
+    EXPECT_GT(withLeader, 40);
+    EXPECT_LT(withLeader, 200);
 }

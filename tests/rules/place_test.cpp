@@ -63,9 +63,9 @@ TEST_F(Placement, WhereAUnitMayBePlaced) {
         gGameMode = c.mode;
         gDeployFromTurnStart = c.fromTurnStart;
         UnitRecord* u = Reserve(c.equipment);
-        EXPECT_EQ(CanPlaceUnitAt(c.x, c.y, u), c.ok) << c.what;
-        EXPECT_EQ(PlaceUnit(c.x, c.y, u, false, false, false), c.ok) << c.what;
-        EXPECT_EQ(u->state, c.ok ? 2 : 1) << c.what;
+        EXPECT_EQ(CanPlaceUnitAt(c.x, c.y, u), +c.ok) << c.what;
+        EXPECT_EQ(PlaceUnit(c.x, c.y, u, false, false, false), +c.ok) << c.what;
+        EXPECT_EQ(+u->state, +c.ok ? 2 : 1) << c.what;
     }
 }
 
@@ -83,17 +83,17 @@ TEST_F(Placement, PlacingMarksTheGridTheViewAndTellsThePeers) {
     UnitRecord* u = Reserve(EQ_RIFLES);
     gViewSide = 0;
     ASSERT_TRUE(PlaceUnit(8, 7, u, false, true, true));
-    EXPECT_EQ(u->x, 8);
-    EXPECT_EQ(u->y, 7);
+    EXPECT_EQ(+u->x, 8);
+    EXPECT_EQ(+u->y, 7);
     EXPECT_TRUE(u->flags & UNIT_SPOTTED);
     for (int h = 0; h < 2; h++) {
-        EXPECT_EQ(gMoveGrid[7][8].half[h].surfacePlayer, 0);
-        EXPECT_EQ(gMoveGrid[7][8].half[h].surfaceSlot, u->slot);
+        EXPECT_EQ(+gMoveGrid[7][8].half[h].surfacePlayer, 0);
+        EXPECT_EQ(+gMoveGrid[7][8].half[h].surfaceSlot, +u->slot);
     }
     EXPECT_TRUE(gScenario.hexes[7][8].bits & (1u << HEX_SEEN_SHIFT));  // its side sees around it
     ASSERT_EQ(Messages(MSG_T_PLACE), 1);
-    EXPECT_EQ(gRuleMessages[0].a, 8);
-    EXPECT_EQ(gRuleMessages[0].b, 7);
+    EXPECT_EQ(+gRuleMessages[0].a, 8);
+    EXPECT_EQ(+gRuleMessages[0].b, 7);
 
     UnitRecord* enemy = Put(1, EQ_RIFLES, 12, 12);
     enemy->state = 1;
@@ -107,13 +107,13 @@ TEST_F(Placement, ForceSkipsEveryTestButStaysOnTheGrid) {
     UnitRecord* u = Reserve(EQ_RIFLES);
     EXPECT_FALSE(PlaceUnit(12, 12, u, false, false, false));
     EXPECT_TRUE(PlaceUnit(12, 12, u, true, false, false));  // occupied, far from supply: forced
-    EXPECT_EQ(u->state, 2);
+    EXPECT_EQ(+u->state, 2);
     UnitRecord* v = Reserve(EQ_RIFLES);
     EXPECT_TRUE(PlaceUnit(0, 0, v, true, false, false));  // the edge, forced
     EXPECT_FALSE(PlaceUnit(45, 3, v, true, false, false));
     EXPECT_FALSE(PlaceUnit(3, -1, v, true, false, false));
     EXPECT_FALSE(PlaceUnit(3, 3, nullptr, true, false, false));
-    EXPECT_EQ(v->x, 0);
+    EXPECT_EQ(+v->x, 0);
 }
 
 TEST_F(Placement, TakenBackKeepsItsStatsAndTruckButLeavesItsShip) {
@@ -127,19 +127,19 @@ TEST_F(Placement, TakenBackKeepsItsStatsAndTruckButLeavesItsShip) {
     u->embarkedTransport = u->currentEquipment = EQ_FREIGHTER;
     gPlaceCount = 0;
     ASSERT_TRUE(PickUpUnit(u, false));
-    EXPECT_EQ(u->state, 1);
-    EXPECT_EQ(u->x, 45);
-    EXPECT_EQ(u->y, 40);
-    EXPECT_EQ(u->strength, 7);
-    EXPECT_EQ(u->fuel, 13);
-    EXPECT_EQ(u->experience, 250);
-    EXPECT_EQ(u->level, 2);
-    EXPECT_EQ(u->organicTransport, EQ_TRUCK);
-    EXPECT_EQ(u->embarkedTransport, 0);
-    EXPECT_EQ(u->currentEquipment, EQ_RIFLES);
-    EXPECT_GE(gMoveGrid[7][8].half[0].surfacePlayer, 4);  // its hex is free again
+    EXPECT_EQ(+u->state, 1);
+    EXPECT_EQ(+u->x, 45);
+    EXPECT_EQ(+u->y, 40);
+    EXPECT_EQ(+u->strength, 7);
+    EXPECT_EQ(+u->fuel, 13);
+    EXPECT_EQ(+u->experience, 250);
+    EXPECT_EQ(+u->level, 2);
+    EXPECT_EQ(+u->organicTransport, EQ_TRUCK);
+    EXPECT_EQ(+u->embarkedTransport, 0);
+    EXPECT_EQ(+u->currentEquipment, EQ_RIFLES);
+    EXPECT_GE(+gMoveGrid[7][8].half[0].surfacePlayer, 4);  // its hex is free again
     ASSERT_EQ(gPlaceCount, 1);
-    EXPECT_EQ(gPlaceTable[0].slot, u->slot);
+    EXPECT_EQ(+gPlaceTable[0].slot, +u->slot);
     EXPECT_EQ(Messages(MSG_T_PICKUP), 1);
     // It can go straight back on.
     EXPECT_TRUE(PlaceUnit(8, 8, u, false, false, false));
@@ -155,7 +155,7 @@ TEST_F(Placement, PickUpRefusals) {
     UnitRecord* u = Put(0, EQ_RIFLES, 8, 7);
     gPlaceCount = kPlaceTableSize;
     EXPECT_FALSE(PickUpUnit(u, false));  // the list is full: the unit stays where it is
-    EXPECT_EQ(u->state, 2);
+    EXPECT_EQ(+u->state, 2);
     EXPECT_EQ(gPlaceCount, kPlaceTableSize);
     EXPECT_EQ(gRuleMessageCount, 0);
 }

@@ -66,8 +66,8 @@ TEST_F(Supply, ReplacementPointsAndPrices) {
         u->experience = 123;
         if (c.ability) Lead(u, 1, c.ability);
         int experience = 0, cost = -1;
-        EXPECT_EQ(ComputeReplacements(u, c.adj, &experience, &cost, false, false), c.points) << c.what;
-        EXPECT_EQ(cost, c.cost) << c.what;
+        EXPECT_EQ(ComputeReplacements(u, c.adj, &experience, &cost, false, false), +c.points) << c.what;
+        EXPECT_EQ(cost, +c.cost) << c.what;
         EXPECT_EQ(experience, 123) << c.what;
     }
 }
@@ -87,15 +87,15 @@ TEST_F(Supply, ApplyReplacementsPaysMarksDoneAndSendsOnlyItsOwnMessage) {
     u->fuel = 10;
     ASSERT_TRUE(CanReplaceUnit(u));
     ASSERT_TRUE(ApplyReplacements(u, false));
-    EXPECT_EQ(u->strength, 10);
+    EXPECT_EQ(+u->strength, 10);
     EXPECT_EQ(gPrestige[0], 1000 - 90);
     EXPECT_TRUE(u->flags & UNIT_DONE);
     EXPECT_FALSE(u->flags & (UNIT_MAY_ATTACK | UNIT_MAY_ACT));
-    EXPECT_EQ(u->fuel, 50);  // topped up as well
+    EXPECT_EQ(+u->fuel, 50);  // topped up as well
     ASSERT_EQ(gRuleMessageCount, 1);
-    EXPECT_EQ(gRuleMessages[0].type, MSG_T_REPLACEMENTS);
-    EXPECT_EQ(gRuleMessages[0].a, 3);
-    EXPECT_EQ(gRuleMessages[0].b, 90);
+    EXPECT_EQ(+gRuleMessages[0].type, MSG_T_REPLACEMENTS);
+    EXPECT_EQ(+gRuleMessages[0].a, 3);
+    EXPECT_EQ(+gRuleMessages[0].b, 90);
     EXPECT_FALSE(CanReplaceUnit(u));  // done
 
     UnitRecord* v = Put(0, EQ_PANZER, 10, 10);
@@ -127,7 +127,7 @@ TEST_F(Supply, SupplyGainByBaseEnemiesAndSand) {
         {0, 2, 0, 2, TERRAIN_CLEAR, 1},    {0, 1, 0, 0, TERRAIN_SAND, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ComputeSupplyGain(c.current, c.capacity, c.baseKind, c.adj, c.terrain), c.gain)
+        EXPECT_EQ(ComputeSupplyGain(c.current, c.capacity, c.baseKind, c.adj, c.terrain), +c.gain)
             << c.current << "/" << c.capacity << " kind " << c.baseKind << " adj " << c.adj << " t " << c.terrain;
 }
 
@@ -137,13 +137,13 @@ TEST_F(Supply, ResupplyEveryPathThatActsSendsItsMessage) {
     tank->ammo = 1;
     ASSERT_TRUE(CanResupplyUnit(tank));
     ASSERT_TRUE(ApplyResupply(tank, false));
-    EXPECT_EQ(tank->fuel, 50);
-    EXPECT_EQ(tank->ammo, 12);
+    EXPECT_EQ(+tank->fuel, 50);
+    EXPECT_EQ(+tank->ammo, 12);
     EXPECT_EQ(tank->flags & (UNIT_DONE | UNIT_ATTACKED), UNIT_DONE | UNIT_ATTACKED);
     EXPECT_FALSE(tank->flags & (UNIT_MAY_ATTACK | UNIT_MAY_ACT));
     ASSERT_EQ(gRuleMessageCount, 1);
-    EXPECT_EQ(gRuleMessages[0].type, MSG_T_SUPPLY);
-    EXPECT_EQ(gRuleMessages[0].slot, tank->slot);
+    EXPECT_EQ(+gRuleMessages[0].type, MSG_T_SUPPLY);
+    EXPECT_EQ(+gRuleMessages[0].slot, +tank->slot);
     EXPECT_FALSE(CanResupplyUnit(tank));
 
     // Executing a received or replayed message sends nothing.
@@ -203,12 +203,12 @@ TEST_F(Supply, AmmunitionSaturatesAtTheByte) {
     UnitRecord* u = Put(0, EQ_PANZER, 9, 9);
     u->ammo = 250;
     ASSERT_TRUE(ApplyResupply(u, true));
-    EXPECT_EQ(u->ammo, 255);
+    EXPECT_EQ(+u->ammo, 255);
     EXPECT_FALSE(CanResupplyUnit(u));
     u->flags = 0;
     EXPECT_FALSE(ApplyResupply(u, true));
     FillUnitsAtScenarioStart(0);
-    EXPECT_EQ(u->ammo, 255);
+    EXPECT_EQ(+u->ammo, 255);
 }
 
 TEST_F(Supply, IdleUnitsAndAircraftAreResuppliedQuietlyAtTheTurnsEnd) {
@@ -219,9 +219,9 @@ TEST_F(Supply, IdleUnitsAndAircraftAreResuppliedQuietlyAtTheTurnsEnd) {
     moved->flags |= UNIT_MOVED;
     plane->flags |= UNIT_MOVED | UNIT_ATTACKED;
     AutoResupplyIdleUnits(0);
-    EXPECT_EQ(idle->fuel, 50);
-    EXPECT_EQ(moved->fuel, 0);
-    EXPECT_EQ(plane->fuel, 60);
+    EXPECT_EQ(+idle->fuel, 50);
+    EXPECT_EQ(+moved->fuel, 0);
+    EXPECT_EQ(+plane->fuel, 60);
     EXPECT_EQ(gRuleMessageCount, 0);
     AutoResupplyIdleUnits(4);
     gPlayerSlots[1].active = 0;
@@ -238,11 +238,11 @@ TEST_F(Supply, ScenarioStartFillsFromTheRightSlot) {
     reserve->state = 1;
     for (UnitRecord* u : {inf, tank, carried, reserve}) u->fuel = u->ammo = 0;
     FillUnitsAtScenarioStart(0);
-    EXPECT_EQ(inf->fuel, 40);
-    EXPECT_EQ(tank->fuel, 50);
-    EXPECT_EQ(carried->fuel, 70);
-    EXPECT_EQ(reserve->fuel, 50);
-    EXPECT_EQ(tank->ammo, 12);
+    EXPECT_EQ(+inf->fuel, 40);
+    EXPECT_EQ(+tank->fuel, 50);
+    EXPECT_EQ(+carried->fuel, 70);
+    EXPECT_EQ(+reserve->fuel, 50);
+    EXPECT_EQ(+tank->ammo, 12);
 }
 
 TEST_F(Supply, EntrenchmentGrowsOverSeveralTurns) {
@@ -252,23 +252,23 @@ TEST_F(Supply, EntrenchmentGrowsOverSeveralTurns) {
     for (const auto& w : want) {
         u->flags = UNIT_MAY_ATTACK | UNIT_MAY_ACT;
         GrowEntrenchment(u);
-        EXPECT_EQ(u->entrenchLevel, w[0]);
-        EXPECT_EQ(u->entrenchProgress, w[1]);
+        EXPECT_EQ(+u->entrenchLevel, w[0]);
+        EXPECT_EQ(+u->entrenchProgress, w[1]);
         EXPECT_TRUE(u->flags & UNIT_DONE);
         EXPECT_FALSE(u->flags & UNIT_MAY_ACT);
     }
     // A unit that moved does not dig in and is not made done.
     u->flags = UNIT_MOVED | UNIT_MAY_ACT;
     GrowEntrenchment(u);
-    EXPECT_EQ(u->entrenchLevel, 2);
-    EXPECT_EQ(u->entrenchProgress, 4);
+    EXPECT_EQ(+u->entrenchLevel, 2);
+    EXPECT_EQ(+u->entrenchProgress, 4);
     EXPECT_FALSE(u->flags & UNIT_DONE);
     // Experience adds its level to each turn's progress.
     UnitRecord* vet = Put(0, EQ_RIFLES, 10, 9);
     vet->level = 2;
     GrowEntrenchment(vet);
-    EXPECT_EQ(vet->entrenchLevel, 1);
-    EXPECT_EQ(vet->entrenchProgress, 1);
+    EXPECT_EQ(+vet->entrenchLevel, 1);
+    EXPECT_EQ(+vet->entrenchProgress, 1);
 }
 
 TEST_F(Supply, FortificationStartsHighAndCapsByClass) {
@@ -278,19 +278,19 @@ TEST_F(Supply, FortificationStartsHighAndCapsByClass) {
     UnitRecord* tank = Put(0, EQ_PANZER, 10, 9);
     GrowEntrenchment(inf);
     GrowEntrenchment(tank);
-    EXPECT_EQ(inf->entrenchLevel, 4);
-    EXPECT_EQ(inf->entrenchProgress, 0);
-    EXPECT_EQ(tank->entrenchLevel, 2);
+    EXPECT_EQ(+inf->entrenchLevel, 4);
+    EXPECT_EQ(+inf->entrenchProgress, 0);
+    EXPECT_EQ(+tank->entrenchLevel, 2);
     for (int t = 0; t < 60; t++) {
         inf->flags = tank->flags = 0;
         EntrenchPlayerUnits(0);
     }
-    EXPECT_EQ(inf->entrenchLevel, 9);
-    EXPECT_EQ(tank->entrenchLevel, 2);
+    EXPECT_EQ(+inf->entrenchLevel, 9);
+    EXPECT_EQ(+tank->entrenchLevel, 2);
     // Classes without a rate never dig in.
     UnitRecord* plane = Put(0, EQ_FIGHTER, 9, 9);
     GrowEntrenchment(plane);
-    EXPECT_EQ(plane->entrenchLevel, 0);
+    EXPECT_EQ(+plane->entrenchLevel, 0);
     EXPECT_FALSE(plane->flags & UNIT_DONE);
 }
 
@@ -325,7 +325,7 @@ TEST_F(Supply, PricesOfUnitsArmiesAndUpgrades) {
         u->strength = uint8_t(c.strength);
         u->LeaderIx = 0;
         if (c.ability) Lead(u, 2, c.ability);
-        EXPECT_EQ(GetUpgradeCost(u, c.newEquipment, c.newTransport), c.price) << c.strength << " " << c.newEquipment;
+        EXPECT_EQ(GetUpgradeCost(u, c.newEquipment, c.newTransport), +c.price) << c.strength << " " << c.newEquipment;
     }
     EXPECT_EQ(GetUpgradeCost(nullptr, EQ_PANZER, 0), 0);
 }
@@ -334,15 +334,15 @@ TEST_F(Supply, AmmunitionUsePerShot) {
     UnitRecord* u = Put(0, EQ_PANZER, 9, 9);
     u->ammo = 3;
     ConsumeAmmo(u);
-    EXPECT_EQ(u->ammo, 1);
+    EXPECT_EQ(+u->ammo, 1);
     ConsumeAmmo(u);
-    EXPECT_EQ(u->ammo, 0);
+    EXPECT_EQ(+u->ammo, 0);
     u->ammo = 3;
     Lead(u, 2, 15);
     ConsumeAmmo(u);
-    EXPECT_EQ(u->ammo, 2);
+    EXPECT_EQ(+u->ammo, 2);
     gSupplyRule = 0;
     ConsumeAmmo(u);
-    EXPECT_EQ(u->ammo, 2);
+    EXPECT_EQ(+u->ammo, 2);
     ConsumeAmmo(nullptr);
 }

@@ -43,22 +43,22 @@ TEST_F(Transports, EmbarkByAirAndSeaAsATableOfCases) {
         gScenario.players[0].airTransports = uint8_t(c.air);
         gScenario.players[0].seaTransports = uint8_t(c.sea);
         UnitRecord* u = Put(0, c.equipment, c.x, c.y, c.transport);
-        EXPECT_EQ(CanSwitchEquipment(u, 2), c.ok) << c.what;
-        EXPECT_EQ(Embark(u, false), c.ok) << c.what;
+        EXPECT_EQ(CanSwitchEquipment(u, 2), +c.ok) << c.what;
+        EXPECT_EQ(Embark(u, false), +c.ok) << c.what;
         if (c.ok) {
-            EXPECT_EQ(u->embarkedTransport, c.carried) << c.what;
-            EXPECT_EQ(u->currentEquipment, c.carried) << c.what;
-            EXPECT_EQ(u->movesLeft, gEquipment[c.carried].maxMove) << c.what;
+            EXPECT_EQ(+u->embarkedTransport, +c.carried) << c.what;
+            EXPECT_EQ(+u->currentEquipment, +c.carried) << c.what;
+            EXPECT_EQ(+u->movesLeft, +gEquipment[c.carried].maxMove) << c.what;
             const bool byAir = c.carried == EQ_AIRLIFT;
-            EXPECT_EQ(gScenario.players[0].airTransports, c.air - (byAir ? 1 : 0)) << c.what;
-            EXPECT_EQ(gScenario.players[0].seaTransports, c.sea - (byAir ? 0 : 1)) << c.what;
+            EXPECT_EQ(+gScenario.players[0].airTransports, c.air - (byAir ? 1 : 0)) << c.what;
+            EXPECT_EQ(+gScenario.players[0].seaTransports, c.sea - (byAir ? 0 : 1)) << c.what;
             EXPECT_EQ(Messages(MSG_T_EMBARK), 1) << c.what;
         } else {
-            EXPECT_EQ(u->currentEquipment, c.equipment) << c.what;
-            EXPECT_EQ(gScenario.players[0].airTransports, c.air) << c.what;
+            EXPECT_EQ(+u->currentEquipment, +c.equipment) << c.what;
+            EXPECT_EQ(+gScenario.players[0].airTransports, +c.air) << c.what;
             EXPECT_EQ(gRuleMessageCount, 0) << c.what;
         }
-        EXPECT_EQ(u->organicTransport, c.keepsTruck ? c.transport : 0) << c.what;
+        EXPECT_EQ(+u->organicTransport, +c.keepsTruck ? c.transport : 0) << c.what;
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(Transports, EmbarkRefusesTwiceAnEnemyAirfieldAndAMissingTransport) {
     EXPECT_EQ(gRuleMessageCount, 0);  // quiet: executing a message
     // Already carried: a second embarkation must not take another transport from the pool.
     EXPECT_FALSE(Embark(u, false));
-    EXPECT_EQ(gScenario.players[0].airTransports, 1);
+    EXPECT_EQ(+gScenario.players[0].airTransports, 1);
 
     SetUp();
     Owner(6, 6, 2);  // the other side's airfield
@@ -80,8 +80,8 @@ TEST_F(Transports, EmbarkRefusesTwiceAnEnemyAirfieldAndAMissingTransport) {
     gEquipment[EQ_AIRLIFT].equipClass = CLASS_TRUCK;  // no air transport anywhere in the table
     UnitRecord* v = Put(0, EQ_PARAS, 6, 6);
     EXPECT_FALSE(Embark(v, false));
-    EXPECT_EQ(v->currentEquipment, EQ_PARAS);
-    EXPECT_EQ(gScenario.players[0].airTransports, 2);
+    EXPECT_EQ(+v->currentEquipment, EQ_PARAS);
+    EXPECT_EQ(+gScenario.players[0].airTransports, 2);
 }
 
 TEST_F(Transports, EmbarkWaitsForAFreeAirLayer) {
@@ -124,9 +124,9 @@ TEST_F(Transports, LandingHexesByTransportAndUnitKind) {
     }
     EXPECT_FALSE(DisembarkAtHex(p, 4, 3));
     EXPECT_TRUE(DisembarkAtHex(p, 3, 3));
-    EXPECT_EQ(p->x, 3);
-    EXPECT_EQ(p->y, 3);
-    EXPECT_EQ(gScenario.players[0].airTransports, 2);
+    EXPECT_EQ(+p->x, 3);
+    EXPECT_EQ(+p->y, 3);
+    EXPECT_EQ(+gScenario.players[0].airTransports, 2);
     EXPECT_EQ(Messages(MSG_T_DISEMBARK), 1);
 
     // Never the outermost ring: from (1, 3) the western neighbours lie in column 0.
@@ -153,22 +153,22 @@ TEST_F(Transports, DisembarkFromTheSeaFreesExactlyTheHexLeft) {
     u->y = 8;
     BuildOccupancyGrid();
     UnitRecord* other = Put(0, EQ_RIFLES, 8, 2);  // at row 2 column 8: the transposed cell
-    ASSERT_EQ(gMoveGrid[8][2].half[0].surfacePlayer, 0);
+    ASSERT_EQ(+gMoveGrid[8][2].half[0].surfacePlayer, 0);
     ASSERT_TRUE(FindLandingHexes(u));
     ASSERT_TRUE(CanSwitchEquipment(u, 0));
     ClearRuleMessages();
     ASSERT_TRUE(Disembark(u, 3, 8, false));
-    EXPECT_EQ(gScenario.players[0].seaTransports, 1);
-    EXPECT_EQ(u->x, 3);
-    EXPECT_EQ(u->y, 8);
-    EXPECT_EQ(u->embarkedTransport, 0);
-    EXPECT_EQ(u->currentEquipment, EQ_RIFLES);
-    EXPECT_EQ(u->organicTransport, EQ_TRUCK);
+    EXPECT_EQ(+gScenario.players[0].seaTransports, 1);
+    EXPECT_EQ(+u->x, 3);
+    EXPECT_EQ(+u->y, 8);
+    EXPECT_EQ(+u->embarkedTransport, 0);
+    EXPECT_EQ(+u->currentEquipment, EQ_RIFLES);
+    EXPECT_EQ(+u->organicTransport, EQ_TRUCK);
     EXPECT_TRUE(u->flags & UNIT_DONE);
     EXPECT_FALSE(u->flags & UNIT_MAY_ATTACK);
-    EXPECT_GE(gMoveGrid[8][2].half[0].surfacePlayer, 4);
-    EXPECT_EQ(gMoveGrid[8][3].half[0].surfaceSlot, u->slot);
-    EXPECT_EQ(gMoveGrid[2][8].half[0].surfaceSlot, other->slot);
+    EXPECT_GE(+gMoveGrid[8][2].half[0].surfacePlayer, 4);
+    EXPECT_EQ(+gMoveGrid[8][3].half[0].surfaceSlot, +u->slot);
+    EXPECT_EQ(+gMoveGrid[2][8].half[0].surfaceSlot, +other->slot);
     EXPECT_EQ(Messages(MSG_T_DISEMBARK), 1);
 }
 
@@ -179,8 +179,8 @@ TEST_F(Transports, DisembarkOfAUnitNotCarriedChangesNothing) {
     UnitRecord* carried = Put(0, EQ_RIFLES, 3, 7);
     ASSERT_TRUE(Embark(carried, true));
     EXPECT_FALSE(Disembark(carried, 60, 6, false));  // off the grid
-    EXPECT_EQ(gScenario.players[0].seaTransports, 0);
-    EXPECT_EQ(gScenario.players[0].airTransports, 2);
+    EXPECT_EQ(+gScenario.players[0].seaTransports, 0);
+    EXPECT_EQ(+gScenario.players[0].airTransports, 2);
     EXPECT_EQ(gRuleMessageCount, 0);
 }
 
@@ -204,25 +204,25 @@ TEST_F(Transports, FindTransportFallsBackToTheSidesLeadingPower) {
         {13, 0, false, 30},       {13, 1, false, -1},       {kUsa, 0, true, 20},  {99, 0, true, 21},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindTransport(c.country, c.side, c.sea), c.want) << c.country << " " << c.side << " " << c.sea;
+        EXPECT_EQ(FindTransport(c.country, c.side, c.sea), +c.want) << c.country << " " << c.side << " " << c.sea;
 }
 
 TEST_F(Transports, ChangeMountSwitchesEquipmentAndTellsThePeers) {
     UnitRecord* u = Put(0, EQ_RIFLES, 5, 5, EQ_TRUCK);
     ChangeMount(u, 1, true);
-    EXPECT_EQ(u->currentEquipment, EQ_TRUCK);
-    EXPECT_EQ(u->movesLeft, 8);
+    EXPECT_EQ(+u->currentEquipment, EQ_TRUCK);
+    EXPECT_EQ(+u->movesLeft, 8);
     ASSERT_EQ(gRuleMessageCount, 1);
-    EXPECT_EQ(gRuleMessages[0].type, MSG_T_CHANGE_MOUNT);
-    EXPECT_EQ(gRuleMessages[0].a, 1);
-    EXPECT_EQ(gRuleMessages[0].b, EQ_TRUCK);
+    EXPECT_EQ(+gRuleMessages[0].type, MSG_T_CHANGE_MOUNT);
+    EXPECT_EQ(+gRuleMessages[0].a, 1);
+    EXPECT_EQ(+gRuleMessages[0].b, EQ_TRUCK);
     ChangeMount(u, 0, false);
-    EXPECT_EQ(u->currentEquipment, EQ_RIFLES);
-    EXPECT_EQ(u->movesLeft, 3);
+    EXPECT_EQ(+u->currentEquipment, EQ_RIFLES);
+    EXPECT_EQ(+u->movesLeft, 3);
     ChangeMount(u, 2, true);  // empty slot
     ChangeMount(u, 4, true);
     ChangeMount(nullptr, 0, true);
-    EXPECT_EQ(u->currentEquipment, EQ_RIFLES);
+    EXPECT_EQ(+u->currentEquipment, EQ_RIFLES);
     EXPECT_EQ(gRuleMessageCount, 1);
 }
 
@@ -248,7 +248,7 @@ TEST_F(Transports, OrganicTransportAndMountHints) {
     ChangeMount(inf, 1, false);
     EXPECT_FALSE(CanTakeOrganicTransport(0, tank->slot));
     EXPECT_TRUE(CanTakeOrganicTransport(0, inf->slot));
-    EXPECT_EQ(inf->currentEquipment, EQ_RIFLES);  // changed back first, with its message
+    EXPECT_EQ(+inf->currentEquipment, EQ_RIFLES);  // changed back first, with its message
     EXPECT_EQ(Messages(MSG_T_CHANGE_MOUNT), 1);
     EXPECT_FALSE(CanTakeOrganicTransport(4, 0));
 

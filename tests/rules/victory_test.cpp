@@ -40,9 +40,9 @@ TEST_F(Victory, GradeAgainstTheThreeTurnLimits) {
         if (c.held) Hold(c.side);
         gTurn = uint16_t(c.turn);
         gVictorySide = 7;
-        EXPECT_EQ(EvaluateVictory(c.side), c.result) << "turn " << c.turn << " side " << c.side;
-        EXPECT_EQ(gVictoryResult, c.result);
-        if (c.refers >= 0) EXPECT_EQ(gVictorySide, c.refers) << "turn " << c.turn;
+        EXPECT_EQ(EvaluateVictory(c.side), +c.result) << "turn " << c.turn << " side " << c.side;
+        EXPECT_EQ(gVictoryResult, +c.result);
+        if (c.refers >= 0) EXPECT_EQ(gVictorySide, +c.refers) << "turn " << c.turn;
         else EXPECT_EQ(gVictorySide, 7);
     }
 }
@@ -153,10 +153,10 @@ TEST_F(Victory, ListsStopAtTheirSize) {
     EXPECT_EQ(gVictoryHexCount[0], kMaxVictoryHexes);
     EXPECT_EQ(gVictoryHexCount[1], kMaxVictoryHexes);
     EXPECT_EQ(gAirfieldCount, kMaxAirfields);
-    EXPECT_EQ(gVictoryHexes[0][49].vhX, 4);  // row 1, column 4: scanned row by row
-    EXPECT_EQ(gVictoryHexes[0][49].vhY, 1);
-    EXPECT_EQ(gVictoryHexes[0][0].vhValue, 0x0F);  // side 0: its bits below side 1's
-    EXPECT_EQ(gVictoryHexes[1][0].vhValue, 0x01);
+    EXPECT_EQ(+gVictoryHexes[0][49].vhX, 4);  // row 1, column 4: scanned row by row
+    EXPECT_EQ(+gVictoryHexes[0][49].vhY, 1);
+    EXPECT_EQ(+gVictoryHexes[0][0].vhValue, 0x0F);  // side 0: its bits below side 1's
+    EXPECT_EQ(+gVictoryHexes[1][0].vhValue, 0x01);
     EXPECT_EQ(gVictoryResult, 255);
 }
 
@@ -190,20 +190,20 @@ TEST_F(Victory, DossierCategories) {
         UnitRecord* victim = Put(1, c.equipment, 6, 5);
         UpdateDossier(killer, victim);
         for (int k = 0; k < 8; k++) {
-            EXPECT_EQ(gDossiers[0].kills[k], k == c.category ? 1u : 0u) << c.equipment;
-            EXPECT_EQ(gDossiers[1].losses[k], k == c.category ? 1u : 0u) << c.equipment;
-            EXPECT_EQ(killer->kills[k], k == c.category ? 1 : 0) << c.equipment;
+            EXPECT_EQ(+gDossiers[0].kills[k], +k == c.category ? 1u : 0u) << c.equipment;
+            EXPECT_EQ(+gDossiers[1].losses[k], +k == c.category ? 1u : 0u) << c.equipment;
+            EXPECT_EQ(+killer->kills[k], +k == c.category ? 1 : 0) << c.equipment;
         }
         victim->state = 0;
     }
     UnitRecord* victim = Put(1, EQ_RIFLES, 6, 5);
     killer->kills[3] = 255;
     UpdateDossier(killer, victim);
-    EXPECT_EQ(killer->kills[3], 255);
+    EXPECT_EQ(+killer->kills[3], 255);
     victim->player = 4;
     UpdateDossier(killer, victim);
     UpdateDossier(nullptr, victim);
-    EXPECT_EQ(gDossiers[0].kills[3], 1u);
+    EXPECT_EQ(+gDossiers[0].kills[3], 1u);
 }
 
 struct Offers : RulesWorld {

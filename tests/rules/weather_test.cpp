@@ -30,8 +30,8 @@ TEST_F(Weather, SpellLengthsStayInTheirBand) {
             RollWeatherSpell(c.scale);
             seen.insert(gWeatherSpellTurns);
         }
-        EXPECT_EQ(*seen.begin(), c.lo) << c.scale;
-        EXPECT_EQ(*seen.rbegin(), c.hi) << c.scale;
+        EXPECT_EQ(*seen.begin(), +c.lo) << c.scale;
+        EXPECT_EQ(*seen.rbegin(), +c.hi) << c.scale;
     }
 }
 
@@ -145,10 +145,10 @@ TEST_F(Weather, CalendarWithLeapYearsAndTurnsPerDay) {
         gScenario.turnsPerDay = uint8_t(c.perDay);
         gTurn = uint16_t(c.fromTurn);
         for (int t = 0; t < c.turns; t++) AdvanceCalendar();
-        EXPECT_EQ(gTurn, c.fromTurn + c.turns);
-        EXPECT_EQ(gScenario.day, c.wantDay) << c.day << "." << c.month << "." << c.year << " +" << c.turns;
-        EXPECT_EQ(gScenario.month, c.wantMonth) << c.day << "." << c.month << "." << c.year << " +" << c.turns;
-        EXPECT_EQ(gScenario.year, c.wantYear) << c.day << "." << c.month << "." << c.year << " +" << c.turns;
+        EXPECT_EQ(gTurn, +c.fromTurn + c.turns);
+        EXPECT_EQ(+gScenario.day, +c.wantDay) << c.day << "." << c.month << "." << c.year << " +" << c.turns;
+        EXPECT_EQ(+gScenario.month, +c.wantMonth) << c.day << "." << c.month << "." << c.year << " +" << c.turns;
+        EXPECT_EQ(+gScenario.year, +c.wantYear) << c.day << "." << c.month << "." << c.year << " +" << c.turns;
     }
     // Two turns a day: the date moves at the start of turns 3, 5 and 7.
     gScenario.day = 10;
@@ -176,6 +176,6 @@ TEST_F(Weather, DaysInMonth) {
     gScenario.day = 31;
     gTurn = 1;
     AdvanceCalendar();
-    EXPECT_EQ(gScenario.month, 2);
-    EXPECT_EQ(gScenario.day, 1);
+    EXPECT_EQ(+gScenario.month, 2);
+    EXPECT_EQ(+gScenario.day, 1);
 }
