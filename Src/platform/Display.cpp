@@ -225,20 +225,25 @@ DdResult DdBlt(DdSurface* dst, const DdRect* dstRect, DdSurface* src, const DdRe
     if (!RectInside(d, dst) || !RectInside(s, src)) return DDERR_INVALIDRECT;
     bool key = (flags & DDBLT_KEYSRC) && src->hasKey;
     int32_t dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
+    // Copies onto the visible page that change nothing (the cursor put back where it was) need no present.
+    bool changed = false;
     for (int32_t y = 0; y < dh; y++) {
         const uint8_t* srow = src->pixels.data() + size_t(s.top + (dw == sw && dh == sh ? y : y * sh / dh)) * size_t(src->width);
         uint8_t* drow = dst->pixels.data() + size_t(d.top + y) * size_t(dst->width) + size_t(d.left);
         if (dw == sw && !key) {
+            if (!changed && dst == gPrimary && std::memcmp(drow, srow + s.left, size_t(dw)) == 0) continue;
+            changed = true;
             std::memcpy(drow, srow + s.left, size_t(dw));
             continue;
         }
         for (int32_t x = 0; x < dw; x++) {
             uint8_t p = srow[s.left + (dw == sw ? x : x * sw / dw)];
             if (key && p == src->key) continue;
+            changed |= drow[x] != p;
             drow[x] = p;
         }
     }
-    TouchedPrimary(dst);
+    if (changed) TouchedPrimary(dst);
     return DD_OK;
 }
 
