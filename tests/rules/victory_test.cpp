@@ -281,3 +281,26 @@ TEST_F(Offers, AFixedSeedPicksTheSameOfferAndEveryCandidateCanWin) {
     }
     EXPECT_EQ(seen, (std::set<int>{30, 31, 32, 33, 34, 35}));
 }
+
+TEST_F(Offers, ATieGoesToTheEarlierCandidate) {
+    // Two tanks due soon; the dearer one comes first in the candidate list.
+    Add(40, CLASS_TANK, 42, 8);
+    Add(41, CLASS_TANK, 42, 9);
+    int ties = 0;
+    for (uint32_t seed = 1; seed <= 20000 && ties < 3; seed++) {
+        // The offer's dice in their order: the chance, the first class, then one draw per candidate.
+        SetSeed(seed + 1, __LINE__, "test");
+        SetSeed(seed, __LINE__, "test");
+        RollDice(1, 100, __LINE__, "test");
+        if (RollDice(1, 7, __LINE__, "test") != 1) continue;  // the tank class first
+        const int first = RollDice(1, 1000, __LINE__, "test") & 0xFF;
+        const int second = RollDice(1, 1000, __LINE__, "test") & 0xFF;
+        SetSeed(seed + 1, __LINE__, "test");
+        SetSeed(seed, __LINE__, "test");
+        gNewEquipChance = 200;
+        const int id = OfferNewEquipment();
+        EXPECT_EQ(id, second > first ? 40 : 41) << seed;
+        ties += first == second;
+    }
+    EXPECT_GT(ties, 0);
+}
