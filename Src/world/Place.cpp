@@ -2,6 +2,7 @@
 #include "world/Place.h"
 
 #include "screens/Screens.h"
+#include "shell/Object.h"
 #include "shell/State.h"
 #include "shell/Trace.h"
 #include "world/Equipment.h"
@@ -106,6 +107,7 @@ bool PickUpUnit(UnitRecord* unit, bool quiet) {
     unit->x = kMapMaxWidth;
     unit->y = kMapMaxHeight;
     SetUnitSpritePicture(unit);
+    DrawAllObjectsOnMap(0, 1);
     DropUnitSpriteBackground(unit);
     gPlaceTable[gPlaceCount].slot = unit->slot;
     gPlaceTable[gPlaceCount].key = 0;

@@ -6,6 +6,7 @@
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Move.h"
+#include "world/Path.h"
 #include "world/RulesNeeds.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
@@ -158,7 +159,11 @@ bool Disembark(UnitRecord* unit, int x, int y, bool quiet) {
     unit->currentEquipment = unit->ownEquipment;
     SetUnitSpritePicture(unit);
     MoveUnitSpriteToHex(unit);
+    // The end-of-move rules read the route: the landing is a route of one hex, not the last unit's move.
+    gBestPath[0] = PathStep{uint16_t(x), uint16_t(y), kBackDirStart};
+    gBestPathCount = 0;
     FinishUnitMove(unit, true, quiet);
+    unit->movesLeft = 0;  // landed and done: nothing is left this turn
     BuildOccupancyGrid();
     return true;
 }

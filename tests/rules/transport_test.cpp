@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RulesFixture.h"
+#include "world/Path.h"
 #include "world/Transport.h"
 
 struct Transports : RulesWorld {
@@ -285,4 +286,21 @@ TEST_F(Transports, AirfieldSideByTheOwnedHexItBelongsTo) {
     EXPECT_FALSE(IsOwnSideAirfield(15, 5, 0));
     EXPECT_FALSE(IsOwnSideAirfield(6, 6, 4));
     EXPECT_FALSE(IsOwnSideAirfield(7, 7, 0));  // not an airfield
+}
+
+TEST_F(Transports, ALandingSpotsAroundTheLandingHexOnly) {
+    UnitRecord* u = Put(0, EQ_PARAS, 6, 6);
+    ASSERT_TRUE(Embark(u, true));
+    BuildOccupancyGrid();
+    // A stale route of another move far away must not be what the landing reveals.
+    gBestPath[0] = PathStep{15, 12, 0};
+    gBestPath[1] = PathStep{16, 12, 0};
+    gBestPathCount = 1;
+    for (int y = 0; y < 15; y++)
+        for (int x = 0; x < 20; x++) gScenario.hexes[y][x].bits &= ~(3u << HEX_SEEN_SHIFT);
+    ASSERT_TRUE(Disembark(u, 6, 5, true));
+    EXPECT_TRUE(gScenario.hexes[5][6].bits & (1u << HEX_SEEN_SHIFT));
+    EXPECT_FALSE(gScenario.hexes[12][15].bits & (1u << HEX_SEEN_SHIFT));
+    EXPECT_EQ(+u->movesLeft, 0);
+    EXPECT_TRUE(u->flags & UNIT_DONE);
 }
