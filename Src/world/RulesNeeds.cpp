@@ -1,5 +1,4 @@
-// Weak stand-ins for the routines of modules not built yet that the battle rules call; each real one
-// replaces its stand-in when its module is linked.
+// Weak stand-ins for routines of modules not built yet that the battle rules call; the real ones replace them.
 #include "world/RulesNeeds.h"
 
 #include <cstring>

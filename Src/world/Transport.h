@@ -1,5 +1,4 @@
-// Transports and mounts: switching a unit between its own equipment, its organic transport and an
-// air or sea transport from the player's pool, and the hexes where a carried unit may land.
+// Transports and mounts: own equipment, organic transport, pooled air and sea transports, and landing hexes.
 #pragma once
 
 #include <cstdint>

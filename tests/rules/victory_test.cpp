@@ -1,5 +1,4 @@
-// Victory grading against the turn limits, campaign and computer-side cases, the time-out, dossier tallies,
-// the hex lists and new-equipment offers.
+// Victory grades by turn limit, campaign and computer sides, time-out, dossier tallies, hex lists, offers.
 #include <gtest/gtest.h>
 
 #include <set>
