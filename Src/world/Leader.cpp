@@ -22,11 +22,22 @@ bool IsAirClass(int c) { return c >= 10 && c <= 13; }
 bool IsAbilityAllowed(int a, int c, uint32_t flags) {
     const bool air = IsAirClass(c);
     switch (a) {
-        case 9: case 10: case 13: case 14: case 15: case 20: case 22: case 23: case 32: return true;
-        case 11: case 12: return c != 8 && c != 9 && c != 11;
-        case 16: case 28: return c >= 1 && c <= 4;
+        case 9:
+        case 10:
+        case 13:
+        case 14:
+        case 15:
+        case 20:
+        case 22:
+        case 23:
+        case 32: return true;
+        case 11:
+        case 12: return c != 8 && c != 9 && c != 11;
+        case 16:
+        case 28: return c >= 1 && c <= 4;
         case 17: return c == 1 && !(flags & EQUIP_ROUGH_AS_CLEAR);
-        case 18: case 25: return air;
+        case 18:
+        case 25: return air;
         case 21: return !(flags & EQUIP_IGNORES_ENTRENCH) && !air;
         case 24: return c != 3;
         case 26: return c != 1 && !(flags & EQUIP_IGNORES_ENTRENCH) && !air;

@@ -77,8 +77,10 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool force, bool sendMessage, boo
     unit->x = uint16_t(x);
     unit->y = uint16_t(y);
     PlaceUnitSprite(unit);
-    if (unit->side == gViewSide) unit->flags |= UNIT_SPOTTED;
-    else unit->flags &= ~uint32_t(UNIT_SPOTTED);
+    if (unit->side == gViewSide)
+        unit->flags |= UNIT_SPOTTED;
+    else
+        unit->flags &= ~uint32_t(UNIT_SPOTTED);
     const bool air = GetUnitEquipment(unit)->medium == 1;
     for (MoveGridHalf& h : gMoveGrid[y][x].half) {
         (air ? h.airPlayer : h.surfacePlayer) = unit->player;

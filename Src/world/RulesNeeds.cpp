@@ -1,4 +1,4 @@
-// Weak stand-ins for routines of modules not built yet that the battle rules call; the real ones replace them.
+// Stand-ins for routines of modules not built yet that the battle rules call; each goes when its module lands.
 #include "world/RulesNeeds.h"
 
 #include <cstring>
@@ -6,8 +6,6 @@
 #include "world/Equipment.h"
 #include "world/Unit.h"
 #include "platform/Banned.h"
-
-#define VK_RULES_PLACEHOLDER __attribute__((weak))
 
 RuleMessage gRuleMessages[kRuleMessageLog];
 int gRuleMessageCount = 0;
@@ -25,22 +23,18 @@ void Log(int type, const UnitRecord* unit, int a, int b) {
 }  // namespace
 
 // Message builders: until the message module lands they only note what would go out.
-VK_RULES_PLACEHOLDER void MessageChangeMount(UnitRecord* unit, uint8_t slot, int16_t equipment) {
-    Log(5, unit, slot, equipment);
-}
-VK_RULES_PLACEHOLDER void MessageDisembark(UnitRecord* unit, int16_t x, int16_t y) { Log(6, unit, x, y); }
-VK_RULES_PLACEHOLDER void MessageEmbark(UnitRecord* unit) { Log(7, unit, 0, 0); }
-VK_RULES_PLACEHOLDER void MessageSupply(UnitRecord* unit) { Log(8, unit, 0, 0); }
-VK_RULES_PLACEHOLDER void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t) { Log(10, unit, x, y); }
-VK_RULES_PLACEHOLDER void MessagePickUpUnit(UnitRecord* unit) { Log(11, unit, 0, 0); }
-VK_RULES_PLACEHOLDER void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost) {
-    Log(12, unit, strengthAdded, cost);
-}
+void MessageChangeMount(UnitRecord* unit, uint8_t slot, int16_t equipment) { Log(5, unit, slot, equipment); }
+void MessageDisembark(UnitRecord* unit, int16_t x, int16_t y) { Log(6, unit, x, y); }
+void MessageEmbark(UnitRecord* unit) { Log(7, unit, 0, 0); }
+void MessageSupply(UnitRecord* unit) { Log(8, unit, 0, 0); }
+void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t) { Log(10, unit, x, y); }
+void MessagePickUpUnit(UnitRecord* unit) { Log(11, unit, 0, 0); }
+void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost) { Log(12, unit, strengthAdded, cost); }
 
 // The buying rules' candidate list, until the purchase module lands: the same selection and order.
-VK_RULES_PLACEHOLDER int16_t gCandidates[kMaxCandidates];
-VK_RULES_PLACEHOLDER int16_t gNumCandidates = 0;
-VK_RULES_PLACEHOLDER int BuildEquipmentList(int equipClass, int nation, int year, int month, bool forComputer) {
+int16_t gCandidates[kMaxCandidates];
+int16_t gNumCandidates = 0;
+int BuildEquipmentList(int equipClass, int nation, int year, int month, bool forComputer) {
     gNumCandidates = 0;
     const uint32_t hidden = forComputer ? EQUIP_NOT_FOR_COMPUTER : EQUIP_NOT_FOR_PLAYERS;
     for (int id = 0; id < kMaxEquipment; id++) {
@@ -57,11 +51,11 @@ VK_RULES_PLACEHOLDER int BuildEquipmentList(int equipClass, int nation, int year
     return gNumCandidates;
 }
 
-VK_RULES_PLACEHOLDER UnitSortEntry gPlaceTable[kPlaceTableSize];
-VK_RULES_PLACEHOLDER int16_t gPlaceCount = 0;
+UnitSortEntry gPlaceTable[kPlaceTableSize];
+int16_t gPlaceCount = 0;
 
 // Sprites are display only: nothing to do until the map objects land.
-VK_RULES_PLACEHOLDER void SetUnitSpritePicture(UnitRecord*) {}
-VK_RULES_PLACEHOLDER void PlaceUnitSprite(UnitRecord*) {}
-VK_RULES_PLACEHOLDER void MoveUnitSpriteToHex(UnitRecord*) {}
-VK_RULES_PLACEHOLDER void DropUnitSpriteBackground(UnitRecord*) {}
+void SetUnitSpritePicture(UnitRecord*) {}
+void PlaceUnitSprite(UnitRecord*) {}
+void MoveUnitSpriteToHex(UnitRecord*) {}
+void DropUnitSpriteBackground(UnitRecord*) {}

@@ -175,7 +175,8 @@ bool ApplyReplacements(UnitRecord* unit, bool quiet) {
     const int n = ComputeReplacements(unit, AdjacentEnemiesOf(unit), &e, &cost, false, false);
     if (n <= 0) return false;
     unit->strength = AddSaturated(unit->strength, n);
-    if (unit->player < 4) gPrestige[unit->player] = uint16_t(cost >= gPrestige[unit->player] ? 0 : gPrestige[unit->player] - cost);
+    if (unit->player < 4)
+        gPrestige[unit->player] = uint16_t(cost >= gPrestige[unit->player] ? 0 : gPrestige[unit->player] - cost);
     MakeDone(unit);
     // The replacement message carries the top-up: its executor resupplies on its own.
     ApplyResupply(unit, true);
@@ -219,7 +220,8 @@ void FillUnitsAtScenarioStart(int player) {
         UnitRecord* u = &gUnitTable[player][s];
         if (!u->state) continue;
         int fuel;
-        if (u->embarkedTransport) fuel = Equip(u->embarkedTransport).maxFuel;
+        if (u->embarkedTransport)
+            fuel = Equip(u->embarkedTransport).maxFuel;
         else {
             fuel = Equip(u->ownEquipment).maxFuel;
             if (fuel == 0 && u->organicTransport) fuel = Equip(u->organicTransport).maxFuel;

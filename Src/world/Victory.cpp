@@ -26,8 +26,8 @@ uint8_t gQuitResult = RESULT_BRILLIANT;
 Dossier gDossiers[4];
 int16_t gNewEquipChance = 0;
 const uint8_t gNewEquipClasses[7] = {2, 10, 11, 8, 4, 3, 9};
-const int16_t gDossierCategoryOfClass[22] = {-1, 3, 5, 4, 1, 0, -1, -1, 2, 0, 6, 7,
-                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+const int16_t gDossierCategoryOfClass[22] = {-1, 3,  5,  4,  1,  0,  -1, -1, 2,  0,  6,
+                                             7,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
 int MapWidth() { return gGameMap.width > kMapMaxWidth ? kMapMaxWidth : gGameMap.width; }
@@ -154,9 +154,12 @@ int EvaluateVictory(int side) {
     const uint8_t* lim = gScenario.turnLimits;
     const int player0Side = gPlayerSlots[0].side;
     if (side >= 0 && side <= 1) {
-        if (t <= lim[0]) result = RESULT_BRILLIANT;
-        else if (t <= lim[1]) result = RESULT_VICTORY;
-        else if (t <= lim[2]) result = RESULT_MINOR;
+        if (t <= lim[0])
+            result = RESULT_BRILLIANT;
+        else if (t <= lim[1])
+            result = RESULT_VICTORY;
+        else if (t <= lim[2])
+            result = RESULT_MINOR;
         else {
             result = RESULT_LOST;
             refers = player0Side;

@@ -34,7 +34,11 @@ constexpr int kMaxVictoryHexes = 50;
 constexpr int kMaxAirfields = 100;
 
 enum VictoryGrade : uint8_t {
-    RESULT_BRILLIANT = 0, RESULT_VICTORY = 1, RESULT_MINOR = 2, RESULT_LOST = 3, RESULT_UNDECIDED = 255,
+    RESULT_BRILLIANT = 0,
+    RESULT_VICTORY = 1,
+    RESULT_MINOR = 2,
+    RESULT_LOST = 3,
+    RESULT_UNDECIDED = 255,
 };
 
 extern VictoryHex gVictoryHexes[2][kMaxVictoryHexes];

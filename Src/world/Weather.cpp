@@ -11,6 +11,7 @@ int32_t gBadWeatherKind = 0;
 int16_t gWeatherSpellTurns = 0;
 uint8_t gWeatherRule = 1;
 
+// clang-format off
 const WeatherOdds gWeatherTable[4][12] = {
     {{30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0},
      {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}, {30, 2, 0, 0}},
@@ -21,6 +22,7 @@ const WeatherOdds gWeatherTable[4][12] = {
     {{5, 5, 100, 60}, {3, 6, 90, 60}, {5, 5, 80, 50}, {5, 5, 50, 40}, {10, 5, 1, 20}, {12, 4, 0, 20},
      {12, 4, 0, 20}, {12, 4, 0, 20}, {10, 5, 0, 20}, {5, 5, 80, 40}, {5, 5, 95, 50}, {5, 5, 100, 60}},
 };
+// clang-format on
 
 const uint8_t gDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -31,7 +33,9 @@ void Reseed() { SetSeed(gSeed, __LINE__, "Weather"); }
 int Roll(int sides) { return RollDice(1, sides, __LINE__, "Weather"); }
 
 // Rain or snow for a bad spell that starts now.
-int32_t RollPrecipitation(const WeatherOdds& odds) { return Roll(100) > odds.snowPercent ? WEATHER_RAIN : WEATHER_SNOW; }
+int32_t RollPrecipitation(const WeatherOdds& odds) {
+    return Roll(100) > odds.snowPercent ? WEATHER_RAIN : WEATHER_SNOW;
+}
 }  // namespace
 
 const WeatherOdds& GetWeatherOdds() {

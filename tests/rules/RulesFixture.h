@@ -34,11 +34,11 @@ enum : int {
     EQ_DESTROYER = 8,
     EQ_BATTLESHIP = 9,
     EQ_CARRIER = 10,
-    EQ_GUNS = 11,      // artillery, gun mode
+    EQ_GUNS = 11,  // artillery, gun mode
     EQ_FLAK = 12,
     EQ_FORT = 13,
     EQ_RECON = 14,
-    EQ_GLIDERS = 15,   // infantry, leg, air mobile
+    EQ_GLIDERS = 15,  // infantry, leg, air mobile
     EQ_COUNT = 16,
 };
 
@@ -180,5 +180,12 @@ struct RulesWorld : ::testing::Test {
     }
 };
 
-enum : int { MSG_T_CHANGE_MOUNT = 5, MSG_T_DISEMBARK = 6, MSG_T_EMBARK = 7, MSG_T_SUPPLY = 8, MSG_T_PLACE = 10,
-             MSG_T_PICKUP = 11, MSG_T_REPLACEMENTS = 12 };
+enum : int {
+    MSG_T_CHANGE_MOUNT = 5,
+    MSG_T_DISEMBARK = 6,
+    MSG_T_EMBARK = 7,
+    MSG_T_SUPPLY = 8,
+    MSG_T_PLACE = 10,
+    MSG_T_PICKUP = 11,
+    MSG_T_REPLACEMENTS = 12
+};

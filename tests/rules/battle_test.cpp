@@ -144,7 +144,8 @@ struct Battle : RulesWorld {
         ClearPlayerSlots();
         // The load itself clears the units of the last battle (and gives back their sprites).
         EXPECT_EQ(LoadScenario(path, false, true), 1);
-        EXPECT_EQ(+gPlayerSlots[0].active + gPlayerSlots[1].active + gPlayerSlots[2].active + gPlayerSlots[3].active, 2);
+        EXPECT_EQ(+gPlayerSlots[0].active + gPlayerSlots[1].active + gPlayerSlots[2].active + gPlayerSlots[3].active,
+                  2);
         for (int p = 0; p < 4; p++) gPrestige[p] = 200, gPrestigeIncomePercent[p] = 100;
         std::memset(gDossiers, 0, sizeof gDossiers);
         gActivePlayer = -1;

@@ -48,8 +48,8 @@ TEST_F(Leaders, OnlyTheAllowedAbilitiesEverAppear) {
 }
 
 TEST_F(Leaders, ClassesWithoutLeaders) {
-    for (int cls : {CLASS_FLAK, CLASS_TRUCK, CLASS_LVL_BOMBER, CLASS_AIRTRANS, CLASS_FORT, CLASS_UBOAT,
-                    CLASS_DESTROYER, CLASS_CARRIER, CLASS_LIGHT_CRUISER, CLASS_ALL}) {
+    for (int cls : {CLASS_FLAK, CLASS_TRUCK, CLASS_LVL_BOMBER, CLASS_AIRTRANS, CLASS_FORT, CLASS_UBOAT, CLASS_DESTROYER,
+                    CLASS_CARRIER, CLASS_LIGHT_CRUISER, CLASS_ALL}) {
         gEquipment[EQ_FLAK].equipClass = uint8_t(cls);
         UnitRecord* u = Put(0, EQ_FLAK, 5, 5);
         u->leaderChance = 200;
@@ -185,8 +185,10 @@ TEST_F(Leaders, ExperienceLevelsEachGiveAChanceOfALeader) {
         UnitRecord* u = Put(0, EQ_RIFLES, 5, 5);
         AddExperience(500, u);
         EXPECT_EQ(+u->level, 5);
-        if (u->LeaderIx) withLeader++;
-        else EXPECT_GE(+u->leaderChance, 5);  // five misses of 1..10 each
+        if (u->LeaderIx)
+            withLeader++;
+        else
+            EXPECT_GE(+u->leaderChance, 5);  // five misses of 1..10 each
     }
     EXPECT_GT(withLeader, 40);
     EXPECT_LT(withLeader, 200);

@@ -317,7 +317,7 @@ TEST_F(Supply, PricesOfUnitsArmiesAndUpgrades) {
         {10, EQ_PANZER, 0, 0, 240},
         {15, EQ_PANZER, 0, 0, 300},
         {10, EQ_PANZER, 0, 14, 120},
-        {10, EQ_RIFLES, 0, 0, 0},                 // cheaper: nothing to pay
+        {10, EQ_RIFLES, 0, 0, 0},                     // cheaper: nothing to pay
         {10, EQ_PANZER, EQ_TRUCK, 0, (20 + 5) * 12},  // a first truck: its whole price
         {10, 0, 0, 0, 0},
     };

@@ -27,7 +27,7 @@ TEST_F(Transports, EmbarkByAirAndSeaAsATableOfCases) {
         const char* what;
         int equipment, transport, x, y, air, sea;
         bool ok;
-        int carried;       // transport in use after the call
+        int carried;  // transport in use after the call
         bool keepsTruck;
     } cases[] = {
         {"airborne at own airfield", EQ_PARAS, EQ_TRUCK, 6, 6, 2, 1, true, EQ_AIRLIFT, false},
@@ -187,9 +187,7 @@ TEST_F(Transports, DisembarkOfAUnitNotCarriedChangesNothing) {
 
 TEST_F(Transports, FindTransportFallsBackToTheSidesLeadingPower) {
     std::memset(gEquipment, 0, sizeof gEquipment);
-    auto add = [](int id, int cls, int country) {
-        gEquipment[id] = Make(cls, 6, 0, 5, 10, country);
-    };
+    auto add = [](int id, int cls, int country) { gEquipment[id] = Make(cls, 6, 0, 5, 10, country); };
     add(20, CLASS_SEA_TRANS, kUsa);
     add(21, CLASS_SEA_TRANS, kGerman);
     add(22, CLASS_SEA_TRANS, kBritish);
@@ -201,8 +199,8 @@ TEST_F(Transports, FindTransportFallsBackToTheSidesLeadingPower) {
         bool sea;
         int want;
     } cases[] = {
-        {kBritish, 1, true, 22},  {kBritish, 0, false, 31}, {13, 1, true, 20},    {13, 0, true, 21},
-        {13, 0, false, 30},       {13, 1, false, -1},       {kUsa, 0, true, 20},  {99, 0, true, 21},
+        {kBritish, 1, true, 22}, {kBritish, 0, false, 31}, {13, 1, true, 20},   {13, 0, true, 21},
+        {13, 0, false, 30},      {13, 1, false, -1},       {kUsa, 0, true, 20}, {99, 0, true, 21},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindTransport(c.country, c.side, c.sea), +c.want) << c.country << " " << c.side << " " << c.sea;
@@ -274,7 +272,7 @@ TEST_F(Transports, AirfieldSideByTheOwnedHexItBelongsTo) {
     Terrain(10, 10, TERRAIN_AIRFIELD);  // unowned, next to an owned airfield of player 1 (allied)
     Terrain(10, 11, TERRAIN_AIRFIELD);
     Owner(10, 11, 2);
-    Terrain(15, 3, TERRAIN_AIRFIELD);   // unowned and alone
+    Terrain(15, 3, TERRAIN_AIRFIELD);  // unowned and alone
     Terrain(15, 5, TERRAIN_AIRFIELD);
     Owner(15, 5, 6);  // an owner value naming no player
     BuildAirfieldList();

@@ -19,7 +19,8 @@ struct Victory : RulesWorld {
         BuildVictoryHexLists();
     }
     static void Hold(int side) {
-        for (int i = 0; i < gVictoryHexCount[side]; i++) Owner(gVictoryHexes[side][i].vhX, gVictoryHexes[side][i].vhY, side + 1);
+        for (int i = 0; i < gVictoryHexCount[side]; i++)
+            Owner(gVictoryHexes[side][i].vhX, gVictoryHexes[side][i].vhY, side + 1);
     }
 };
 
@@ -29,10 +30,18 @@ TEST_F(Victory, GradeAgainstTheThreeTurnLimits) {
         bool held;
         int result, refers;
     } cases[] = {
-        {3, 1, true, RESULT_BRILLIANT, 1}, {5, 1, true, RESULT_BRILLIANT, 1}, {6, 1, true, RESULT_VICTORY, 1},
-        {8, 1, true, RESULT_VICTORY, 1},   {9, 1, true, RESULT_MINOR, 1},     {10, 1, true, RESULT_MINOR, 1},
-        {3, 1, false, 255, -1},            {9, 1, false, 255, -1},            {11, 1, true, RESULT_LOST, 0},
-        {11, 0, false, RESULT_LOST, 0},    {11, 1, false, RESULT_LOST, 0},    {4, 0, true, RESULT_BRILLIANT, 0},
+        {3, 1, true, RESULT_BRILLIANT, 1},
+        {5, 1, true, RESULT_BRILLIANT, 1},
+        {6, 1, true, RESULT_VICTORY, 1},
+        {8, 1, true, RESULT_VICTORY, 1},
+        {9, 1, true, RESULT_MINOR, 1},
+        {10, 1, true, RESULT_MINOR, 1},
+        {3, 1, false, 255, -1},
+        {9, 1, false, 255, -1},
+        {11, 1, true, RESULT_LOST, 0},
+        {11, 0, false, RESULT_LOST, 0},
+        {11, 1, false, RESULT_LOST, 0},
+        {4, 0, true, RESULT_BRILLIANT, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -41,8 +50,10 @@ TEST_F(Victory, GradeAgainstTheThreeTurnLimits) {
         gVictorySide = 7;
         EXPECT_EQ(EvaluateVictory(c.side), +c.result) << "turn " << c.turn << " side " << c.side;
         EXPECT_EQ(gVictoryResult, +c.result);
-        if (c.refers >= 0) EXPECT_EQ(gVictorySide, +c.refers) << "turn " << c.turn;
-        else EXPECT_EQ(gVictorySide, 7);
+        if (c.refers >= 0)
+            EXPECT_EQ(gVictorySide, +c.refers) << "turn " << c.turn;
+        else
+            EXPECT_EQ(gVictorySide, 7);
     }
 }
 
@@ -181,8 +192,8 @@ TEST_F(Victory, DossierCategories) {
     UnitRecord* killer = Put(0, EQ_PANZER, 5, 5);
     struct Case {
         int equipment, category;
-    } cases[] = {{EQ_RECON, 4}, {EQ_RIFLES, 3}, {EQ_PANZER, 5}, {EQ_FLAK, 0}, {EQ_GUNS, 2}, {EQ_FIGHTER, 6},
-                 {EQ_FORT, -1}, {EQ_TRUCK, -1}, {EQ_DESTROYER, -1}, {EQ_AIRLIFT, -1}};
+    } cases[] = {{EQ_RECON, 4},   {EQ_RIFLES, 3}, {EQ_PANZER, 5}, {EQ_FLAK, 0},       {EQ_GUNS, 2},
+                 {EQ_FIGHTER, 6}, {EQ_FORT, -1},  {EQ_TRUCK, -1}, {EQ_DESTROYER, -1}, {EQ_AIRLIFT, -1}};
     for (const Case& c : cases) {
         std::memset(gDossiers, 0, sizeof gDossiers);
         std::memset(killer->kills, 0, sizeof killer->kills);
