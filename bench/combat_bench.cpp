@@ -53,7 +53,7 @@ void BuildBattlefield() {
     std::memset(&gScenario, 0, sizeof gScenario);
     gGameMap.width = kMapMaxWidth;
     gGameMap.height = kMapMaxHeight;
-    const int terrains[] = {TERRAIN_CLEAR, TERRAIN_CLEAR, TERRAIN_FOREST, TERRAIN_HILL, TERRAIN_CLEAR,
+    const int terrains[] = {TERRAIN_CLEAR, TERRAIN_CLEAR, TERRAIN_FOREST, TERRAIN_HILL,  TERRAIN_CLEAR,
                             TERRAIN_SWAMP, TERRAIN_CITY,  TERRAIN_ROUGH,  TERRAIN_CLEAR, TERRAIN_SAND};
     uint32_t r = 12345;
     for (int y = 0; y < kMapMaxHeight; y++)

@@ -24,7 +24,8 @@ struct Data {
         flags = Load("flags1.shp");
         font = Load("fontvk.dat");
         FFCloseArchive();
-        ok = !background.empty() && !buttons.empty() && !flags.empty() && CheckFontImage(font.data(), int32_t(font.size()));
+        ok = !background.empty() && !buttons.empty() && !flags.empty() &&
+             CheckFontImage(font.data(), int32_t(font.size()));
     }
     static std::vector<uint8_t> Load(const char* name) {
         int32_t size = 0;
@@ -85,11 +86,15 @@ void BM_DrawScreenOfText(benchmark::State& state) {
     uint8_t map[256];
     std::memset(map, 255, sizeof map);
     map[0] = 227;
-    const char* line = "Reinforcements have arrived. N\xE4" "chste Einheit. Victoire \xE9" "clatante. 0123456789 [12] 45%";
+    const char* line =
+        "Reinforcements have arrived. N\xE4"
+        "chste Einheit. Victoire \xE9"
+        "clatante. 0123456789 [12] 45%";
     for (auto _ : state) {
         for (int y = 0; y < 480; y += 10) {
             int x = 0;
-            for (const char* p = line; *p && x < 640; ++p) x += DrawGlyph(&s.pane, x, y, d.font.data(), uint8_t(*p), map);
+            for (const char* p = line; *p && x < 640; ++p)
+                x += DrawGlyph(&s.pane, x, y, d.font.data(), uint8_t(*p), map);
         }
         benchmark::DoNotOptimize(s.px.data());
     }
@@ -108,7 +113,8 @@ void BM_DrawScreenOfMirroredShapes(benchmark::State& state) {
     for (auto _ : state) {
         for (int y = 0; y < 480; y += 25)
             for (int x = 0; x < 640; x += 25)
-                DrawShapeTransformed(&s.pane, d.buttons.data(), 22 + (x / 25) % 70, x + 24, y, scratch.data(), 0, -0x10000, 0x10000, 0);
+                DrawShapeTransformed(&s.pane, d.buttons.data(), 22 + (x / 25) % 70, x + 24, y, scratch.data(), 0,
+                                     -0x10000, 0x10000, 0);
         benchmark::DoNotOptimize(s.px.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kScreenBytes);

@@ -28,7 +28,8 @@ static void IdleOnFirstScreenHeadless(benchmark::State& state) {
     GameFolder game;
     std::string script = game.Script("wait 3000\nclose\n");
     for (auto _ : state)
-        state.counters["cpu_percent_of_one_core"] = RunIdle(game, {"--headless", "--video=null:realtime,script=" + script});
+        state.counters["cpu_percent_of_one_core"] =
+            RunIdle(game, {"--headless", "--video=null:realtime,script=" + script});
 }
 BENCHMARK(IdleOnFirstScreenHeadless)->Iterations(1)->Unit(benchmark::kSecond);
 

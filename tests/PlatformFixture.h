@@ -27,8 +27,7 @@ struct HeadlessPlatform : ::testing::Test {
     }
     void TearDown() override {
         MSG m;
-        while (PlatPeekMessage(&m, true) && m.message != WM_QUIT) {
-        }
+        while (PlatPeekMessage(&m, true) && m.message != WM_QUIT) {}
         PlatShutdown();
     }
 };

@@ -52,8 +52,9 @@ FontGlyph RenderGlyph(FT_Face face, uint32_t code, int size, int cut) {
         if (y < 0 || y >= kGameFontHeight) continue;
         for (unsigned col = 0; col < bm.width; ++col) {
             // Grey coverage cut at under half: crisper strokes at this size than the monochrome hinter gives.
-            const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (bm.buffer[row * bm.pitch + col / 8] & (0x80 >> (col % 8))) != 0
-                                                                 : bm.buffer[row * bm.pitch + col] > cut;
+            const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO
+                                 ? (bm.buffer[row * bm.pitch + col / 8] & (0x80 >> (col % 8))) != 0
+                                 : bm.buffer[row * bm.pitch + col] > cut;
             const int x = left + int(col);
             if (ink && x < width) g.pixels[size_t(y) * width + x] = 0;
         }
@@ -70,18 +71,20 @@ struct Composed {
     Mark mark;
 };
 const Composed kComposed[] = {
-    {0xC0, 'A', GRAVE}, {0xC1, 'A', ACUTE}, {0xC2, 'A', CIRCUMFLEX}, {0xC3, 'A', TILDE}, {0xC4, 'A', DIAERESIS},
-    {0xC5, 'A', RING},  {0xC8, 'E', GRAVE}, {0xC9, 'E', ACUTE},      {0xCA, 'E', CIRCUMFLEX}, {0xCB, 'E', DIAERESIS},
-    {0xCC, 'I', GRAVE}, {0xCD, 'I', ACUTE}, {0xCE, 'I', CIRCUMFLEX}, {0xCF, 'I', DIAERESIS}, {0xD1, 'N', TILDE},
-    {0xD2, 'O', GRAVE}, {0xD3, 'O', ACUTE}, {0xD4, 'O', CIRCUMFLEX}, {0xD5, 'O', TILDE},     {0xD6, 'O', DIAERESIS},
-    {0xD9, 'U', GRAVE}, {0xDA, 'U', ACUTE}, {0xDB, 'U', CIRCUMFLEX}, {0xDC, 'U', DIAERESIS}, {0xDD, 'Y', ACUTE},
-    {0x8A, 'S', CARON}, {0x8E, 'Z', CARON}, {0x9F, 'Y', DIAERESIS},
-    {0xE0, 'a', GRAVE}, {0xE1, 'a', ACUTE}, {0xE2, 'a', CIRCUMFLEX}, {0xE3, 'a', TILDE}, {0xE4, 'a', DIAERESIS},
-    {0xE5, 'a', RING},  {0xE8, 'e', GRAVE}, {0xE9, 'e', ACUTE},      {0xEA, 'e', CIRCUMFLEX}, {0xEB, 'e', DIAERESIS},
-    {0xEC, 0x131, GRAVE}, {0xED, 0x131, ACUTE}, {0xEE, 0x131, CIRCUMFLEX}, {0xEF, 0x131, DIAERESIS},
-    {0xF1, 'n', TILDE}, {0xF2, 'o', GRAVE}, {0xF3, 'o', ACUTE}, {0xF4, 'o', CIRCUMFLEX}, {0xF5, 'o', TILDE},
-    {0xF6, 'o', DIAERESIS}, {0xF9, 'u', GRAVE}, {0xFA, 'u', ACUTE}, {0xFB, 'u', CIRCUMFLEX}, {0xFC, 'u', DIAERESIS},
-    {0xFD, 'y', ACUTE}, {0xFF, 'y', DIAERESIS}, {0x9A, 's', CARON}, {0x9E, 'z', CARON},
+    {0xC0, 'A', GRAVE},        {0xC1, 'A', ACUTE},       {0xC2, 'A', CIRCUMFLEX}, {0xC3, 'A', TILDE},
+    {0xC4, 'A', DIAERESIS},    {0xC5, 'A', RING},        {0xC8, 'E', GRAVE},      {0xC9, 'E', ACUTE},
+    {0xCA, 'E', CIRCUMFLEX},   {0xCB, 'E', DIAERESIS},   {0xCC, 'I', GRAVE},      {0xCD, 'I', ACUTE},
+    {0xCE, 'I', CIRCUMFLEX},   {0xCF, 'I', DIAERESIS},   {0xD1, 'N', TILDE},      {0xD2, 'O', GRAVE},
+    {0xD3, 'O', ACUTE},        {0xD4, 'O', CIRCUMFLEX},  {0xD5, 'O', TILDE},      {0xD6, 'O', DIAERESIS},
+    {0xD9, 'U', GRAVE},        {0xDA, 'U', ACUTE},       {0xDB, 'U', CIRCUMFLEX}, {0xDC, 'U', DIAERESIS},
+    {0xDD, 'Y', ACUTE},        {0x8A, 'S', CARON},       {0x8E, 'Z', CARON},      {0x9F, 'Y', DIAERESIS},
+    {0xE0, 'a', GRAVE},        {0xE1, 'a', ACUTE},       {0xE2, 'a', CIRCUMFLEX}, {0xE3, 'a', TILDE},
+    {0xE4, 'a', DIAERESIS},    {0xE5, 'a', RING},        {0xE8, 'e', GRAVE},      {0xE9, 'e', ACUTE},
+    {0xEA, 'e', CIRCUMFLEX},   {0xEB, 'e', DIAERESIS},   {0xEC, 0x131, GRAVE},    {0xED, 0x131, ACUTE},
+    {0xEE, 0x131, CIRCUMFLEX}, {0xEF, 0x131, DIAERESIS}, {0xF1, 'n', TILDE},      {0xF2, 'o', GRAVE},
+    {0xF3, 'o', ACUTE},        {0xF4, 'o', CIRCUMFLEX},  {0xF5, 'o', TILDE},      {0xF6, 'o', DIAERESIS},
+    {0xF9, 'u', GRAVE},        {0xFA, 'u', ACUTE},       {0xFB, 'u', CIRCUMFLEX}, {0xFC, 'u', DIAERESIS},
+    {0xFD, 'y', ACUTE},        {0xFF, 'y', DIAERESIS},   {0x9A, 's', CARON},      {0x9E, 'z', CARON},
 };
 
 FontGlyph ComposeGlyph(FT_Face face, const Composed& k) {
@@ -91,7 +94,8 @@ FontGlyph ComposeGlyph(FT_Face face, const Composed& k) {
     int inkLeft = g.width, inkRight = -1;
     for (int y = 0; y < kGameFontHeight; ++y)
         for (int x = 0; x < g.width; ++x)
-            if (g.pixels[size_t(y) * g.width + x] == 0) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            if (g.pixels[size_t(y) * g.width + x] == 0)
+                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
     if (inkRight < 0) return g;
     const int clearRows = capital ? 2 : 3;
     std::fill(g.pixels.begin(), g.pixels.begin() + clearRows * g.width, uint8_t(1));
@@ -142,8 +146,10 @@ std::vector<uint8_t> Render() {
     for (int c = 0; c < 256; ++c) {
         FontGlyph& g = glyphs[c];
         uint32_t code = c;
-        if (c < 0x20 || c == 0x7F) code = 0;
-        else if (c >= 0x80 && c < 0xA0) code = kHigh1252[c - 0x80];
+        if (c < 0x20 || c == 0x7F)
+            code = 0;
+        else if (c >= 0x80 && c < 0xA0)
+            code = kHigh1252[c - 0x80];
         if (c == 0xA0) code = ' ';
         if (code == 0) {
             g.width = c < 0x20 || c == 0x7F ? 0 : 4;  // control codes take no room

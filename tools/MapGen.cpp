@@ -127,8 +127,10 @@ std::vector<uint8_t> MakeBridgeSheet(int mapNumber) {
         std::memset(pixels, 255, sizeof pixels);
         for (int y = 10; y < 20; y++)
             for (int x = 0; x < 30; x++) {
-                if (x < 9 || x > 20) pixels[y * 30 + x] = uint8_t((x + y) % 3 ? 94 : 90);
-                else if (y > 12 && y < 17) pixels[y * 30 + x] = uint8_t(x % 4 ? 150 : 153);
+                if (x < 9 || x > 20)
+                    pixels[y * 30 + x] = uint8_t((x + y) % 3 ? 94 : 90);
+                else if (y > 12 && y < 17)
+                    pixels[y * 30 + x] = uint8_t(x % 4 ? 150 : 153);
             }
         frames.push_back(EncodeShapeBlock(pixels, 30, 30, 30, 255, 15, 15));
     }

@@ -18,7 +18,9 @@ void Pic::Set(int x, int y, uint8_t c) {
     if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
 }
 
-uint8_t Pic::Get(int x, int y) const { return (x >= 0 && y >= 0 && x < w && y < h) ? px[size_t(y) * w + x] : uint8_t(CLEAR); }
+uint8_t Pic::Get(int x, int y) const {
+    return (x >= 0 && y >= 0 && x < w && y < h) ? px[size_t(y) * w + x] : uint8_t(CLEAR);
+}
 
 void Pic::Fill(int x0, int y0, int x1, int y1, uint8_t c) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
@@ -75,7 +77,8 @@ void Pic::Polygon(const std::vector<std::pair<int, int>>& pts, uint8_t c) {
             auto [bx, by] = pts[(i + 1) % pts.size()];
             if (ay == by) continue;
             const double yc = y + 0.5;
-            if ((yc >= ay && yc < by) || (yc >= by && yc < ay)) xs.push_back(ax + (yc - ay) * (bx - ax) / double(by - ay));
+            if ((yc >= ay && yc < by) || (yc >= by && yc < ay))
+                xs.push_back(ax + (yc - ay) * (bx - ax) / double(by - ay));
         }
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
@@ -106,7 +109,9 @@ int Pic::Text(int x, int y, const std::string& s, uint8_t ink, int shadow) {
     return TextWidth(s);
 }
 
-void Pic::TextCentred(int cx, int y, const std::string& s, uint8_t ink, int shadow) { Text(cx - TextWidth(s) / 2, y, s, ink, shadow); }
+void Pic::TextCentred(int cx, int y, const std::string& s, uint8_t ink, int shadow) {
+    Text(cx - TextWidth(s) / 2, y, s, ink, shadow);
+}
 
 void Pic::Blit(const Pic& p, int x, int y) {
     for (int yy = 0; yy < p.h; ++yy)
@@ -169,7 +174,10 @@ void DrawIcon(Pic& p, Icon icon, int x0, int y0, int x1, int y1, uint8_t c) {
                 p.Line(cx + r - 1 + t, cy - r + 1, cx - r + 1 + t, cy + r - 1, c);
             }
             break;
-        case Icon::Plus: p.Fill(cx - r, cy - 1, cx + r, cy, c); p.Fill(cx - 1, cy - r, cx, cy + r, c); break;
+        case Icon::Plus:
+            p.Fill(cx - r, cy - 1, cx + r, cy, c);
+            p.Fill(cx - 1, cy - r, cx, cy + r, c);
+            break;
         case Icon::Minus: p.Fill(cx - r, cy - 1, cx + r, cy, c); break;
         case Icon::Dot: p.Disc(cx, cy, r / 2, c); break;
         case Icon::Star: {
@@ -195,7 +203,10 @@ void DrawIcon(Pic& p, Icon icon, int x0, int y0, int x1, int y1, uint8_t c) {
             p.Fill(cx - r / 2, cy - r + 1, cx + r / 2, cy + r - 1, FACE_DEEP);
             p.Set(cx + r / 2 - 1, cy, c);
             break;
-        case Icon::Eye: p.Ring(cx, cy, r - 1, c); p.Disc(cx, cy, r / 3, c); break;
+        case Icon::Eye:
+            p.Ring(cx, cy, r - 1, c);
+            p.Disc(cx, cy, r / 3, c);
+            break;
         case Icon::Map:
             p.Box(cx - r, cy - r + 2, cx + r, cy + r - 2, c);
             p.Line(cx - r / 3, cy - r + 2, cx - r / 3, cy + r - 2, c);
@@ -260,7 +271,10 @@ void DrawIcon(Pic& p, Icon icon, int x0, int y0, int x1, int y1, uint8_t c) {
             p.Line(cx + 1, cy + r / 3, cx + r / 2, cy + r, c);
             p.Line(cx - r / 2, cy - r / 4, cx + r / 2, cy - r / 4, c);
             break;
-        case Icon::Coin: p.Disc(cx, cy, r - 1, c); p.Ring(cx, cy, r - 3, FACE_DEEP); break;
+        case Icon::Coin:
+            p.Disc(cx, cy, r - 1, c);
+            p.Ring(cx, cy, r - 3, FACE_DEEP);
+            break;
         case Icon::Swap:
             p.Polygon({{cx - r, cy - r / 2}, {cx, cy - r}, {cx, cy}}, c);
             p.Fill(cx, cy - r / 2 - 1, cx + r, cy - r / 2, c);
@@ -311,8 +325,10 @@ void DrawIcon(Pic& p, Icon icon, int x0, int y0, int x1, int y1, uint8_t c) {
 Pic Button(int w, int h, Look look, Icon icon, const std::string& label) {
     Pic p(w, h, look == Look::Pressed ? FACE_PRESSED : look == Look::Disabled ? FACE_OFF : FACE);
     p.Box(0, 0, w - 1, h - 1, INK);
-    if (look == Look::Pressed) p.Bevel(1, 1, w - 2, h - 2, FACE_DEEP, FACE_LIGHT, 1);
-    else if (look == Look::Normal) p.Bevel(1, 1, w - 2, h - 2, FACE_LIGHT, FACE_DARK, std::min(2, std::min(w, h) / 8 + 1));
+    if (look == Look::Pressed)
+        p.Bevel(1, 1, w - 2, h - 2, FACE_DEEP, FACE_LIGHT, 1);
+    else if (look == Look::Normal)
+        p.Bevel(1, 1, w - 2, h - 2, FACE_LIGHT, FACE_DARK, std::min(2, std::min(w, h) / 8 + 1));
     const int d = look == Look::Pressed ? 1 : 0;
     const uint8_t ink = look == Look::Pressed ? YELLOW : look == Look::Disabled ? DIM : CREAM;
     if (icon != Icon::None) {
@@ -330,8 +346,10 @@ void Bands(Pic& p, Band dir, std::initializer_list<uint8_t> colours) {
     const int n = int(colours.size());
     int i = 0;
     for (uint8_t c : colours) {
-        if (dir == H) p.Fill(0, i * p.h / n, p.w - 1, (i + 1) * p.h / n - 1, c);
-        else p.Fill(i * p.w / n, 0, (i + 1) * p.w / n - 1, p.h - 1, c);
+        if (dir == H)
+            p.Fill(0, i * p.h / n, p.w - 1, (i + 1) * p.h / n - 1, c);
+        else
+            p.Fill(i * p.w / n, 0, (i + 1) * p.w / n - 1, p.h - 1, c);
         ++i;
     }
 }
@@ -357,10 +375,11 @@ void CrossEmblem(Pic& p, int cx, int cy, int r) {
 }  // namespace
 
 const char* CountryName(int country) {
-    static const char* names[] = {"",        "Austria", "Belgium",  "Bulgaria", "Czech",   "Denmark",   "Finland",
-                                  "France",  "German",  "Greece",   "USA",      "Hungary", "Turkey",    "Italy",
-                                  "Netherlands", "Norway", "Poland", "Portugal", "Rumania", "Spain",    "Russia",
-                                  "Sweden",  "Switzerland", "United Kingdom", "Yugoslavia", "Nationalist", "Republican"};
+    static const char* names[] = {
+        "",           "Austria",     "Belgium",   "Bulgaria", "Czech",  "Denmark", "Finland",     "France",
+        "German",     "Greece",      "USA",       "Hungary",  "Turkey", "Italy",   "Netherlands", "Norway",
+        "Poland",     "Portugal",    "Rumania",   "Spain",    "Russia", "Sweden",  "Switzerland", "United Kingdom",
+        "Yugoslavia", "Nationalist", "Republican"};
     return country >= 0 && country <= 26 ? names[country] : "";
 }
 

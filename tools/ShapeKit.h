@@ -13,8 +13,8 @@ enum : uint8_t {
     CLEAR = 255,
     BLACK = 0,
     WHITE = 1,
-    INK = 14,          // near black
-    FACE = 213,        // steel face
+    INK = 14,    // near black
+    FACE = 213,  // steel face
     FACE_LIGHT = 209,
     FACE_DARK = 220,
     FACE_DEEP = 222,
@@ -69,9 +69,47 @@ Pic Screen(const std::string& title, uint8_t tint = FACE);
 
 enum class Look { Normal, Pressed, Disabled };
 enum class Icon {
-    None, Up, Down, Left, Right, Check, Cross, Plus, Minus, Dot, Star, Disk, Folder, Door, Eye, Map, Flag, Question,
-    Info, Sound, Note, Chat, Grid, Truck, Tank, Gun, Plane, Ship, Man, Coin, Swap, Clock, Play, Stop, Next, Prev,
-    Layers, Fort, Anchor, Shield, Target,
+    None,
+    Up,
+    Down,
+    Left,
+    Right,
+    Check,
+    Cross,
+    Plus,
+    Minus,
+    Dot,
+    Star,
+    Disk,
+    Folder,
+    Door,
+    Eye,
+    Map,
+    Flag,
+    Question,
+    Info,
+    Sound,
+    Note,
+    Chat,
+    Grid,
+    Truck,
+    Tank,
+    Gun,
+    Plane,
+    Ship,
+    Man,
+    Coin,
+    Swap,
+    Clock,
+    Play,
+    Stop,
+    Next,
+    Prev,
+    Layers,
+    Fort,
+    Anchor,
+    Shield,
+    Target,
 };
 // A button face with an icon, or with a short label when the icon is None.
 Pic Button(int w, int h, Look look, Icon icon, const std::string& label = "");

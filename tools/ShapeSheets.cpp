@@ -37,10 +37,12 @@ struct ButtonSpec {
 };
 void PutButtons(Sheet& s, int base, int pressed, int disabled, const std::vector<ButtonSpec>& specs) {
     for (const ButtonSpec& b : specs)
-        if (disabled) s.Set(b.shape - base + disabled, Button(b.w, b.h, Look::Disabled, b.icon, b.label ? b.label : ""));
+        if (disabled)
+            s.Set(b.shape - base + disabled, Button(b.w, b.h, Look::Disabled, b.icon, b.label ? b.label : ""));
     for (const ButtonSpec& b : specs)
         if (pressed) s.Set(b.shape - base + pressed, Button(b.w, b.h, Look::Pressed, b.icon, b.label ? b.label : ""));
-    for (const ButtonSpec& b : specs) s.Set(b.shape - base, Button(b.w, b.h, Look::Normal, b.icon, b.label ? b.label : ""));
+    for (const ButtonSpec& b : specs)
+        s.Set(b.shape - base, Button(b.w, b.h, Look::Normal, b.icon, b.label ? b.label : ""));
 }
 
 Pic PanelWithTitle(int w, int h, const std::string& title) {
@@ -58,9 +60,13 @@ void Mouse(BuildContext& c) {
     Sheet s(31);
     Pic arrow(12, 19);
     arrow.Polygon({{0, 0}, {11, 11}, {6, 11}, {9, 18}, {7, 18}, {4, 12}, {0, 16}}, WHITE);
-    for (auto [a, b] : std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>{
-             {{0, 0}, {11, 11}}, {{11, 11}, {6, 11}}, {{6, 11}, {9, 18}}, {{9, 18}, {7, 18}}, {{7, 18}, {4, 12}},
-             {{4, 12}, {0, 16}}, {{0, 16}, {0, 0}}})
+    for (auto [a, b] : std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>{{{0, 0}, {11, 11}},
+                                                                                        {{11, 11}, {6, 11}},
+                                                                                        {{6, 11}, {9, 18}},
+                                                                                        {{9, 18}, {7, 18}},
+                                                                                        {{7, 18}, {4, 12}},
+                                                                                        {{4, 12}, {0, 16}},
+                                                                                        {{0, 16}, {0, 0}}})
         arrow.Line(a.first, a.second, b.first, b.second, INK);
     s.Set(0, arrow);
     s.Set(2, arrow);
@@ -124,7 +130,9 @@ void UnitFire(BuildContext& c) {
                 const int mx = 30 + int(std::lround(20 * std::cos(a))), my = 25 + int(std::lround(16 * std::sin(a)));
                 const int grow = step < b.frames / 2 ? step + 2 : b.frames - step + 1;
                 Burst(f, mx, my, grow + 1, RED, AMBER, YELLOW);
-                if (step > 1) Burst(f, mx + int(std::lround(4 * std::cos(a))), my + int(std::lround(4 * std::sin(a))), step / 2, 5, 3, 1);
+                if (step > 1)
+                    Burst(f, mx + int(std::lround(4 * std::cos(a))), my + int(std::lround(4 * std::sin(a))), step / 2,
+                          5, 3, 1);
                 s.Set(b.first + facing * b.frames + step, f);
             }
         }
@@ -137,11 +145,12 @@ void Explode(BuildContext& c) {
     struct Type {
         int first, last;
         uint8_t outer, mid, core;
-    } types[] = {{0, 13, 116, 104, 110},   {14, 27, 118, 106, 111},  {28, 41, 114, 102, 110}, {42, 55, 120, 105, 111},
-                 {56, 69, 116, 104, 111},  {69, 88, 118, 106, 110},  {89, 107, 121, 107, 111}, {108, 120, 116, 103, 110},
-                 {121, 134, 118, 105, 111}, {134, 148, 165, 104, 110}, {149, 162, 166, 106, 111}, {163, 176, 85, 104, 110},
-                 {177, 190, 87, 106, 111}, {191, 204, 89, 104, 111}, {205, 218, 116, 104, 110}, {219, 233, 118, 106, 111},
-                 {234, 248, 84, 104, 110}, {249, 263, 86, 105, 111}};
+    } types[] = {{0, 13, 116, 104, 110},    {14, 27, 118, 106, 111},   {28, 41, 114, 102, 110},
+                 {42, 55, 120, 105, 111},   {56, 69, 116, 104, 111},   {69, 88, 118, 106, 110},
+                 {89, 107, 121, 107, 111},  {108, 120, 116, 103, 110}, {121, 134, 118, 105, 111},
+                 {134, 148, 165, 104, 110}, {149, 162, 166, 106, 111}, {163, 176, 85, 104, 110},
+                 {177, 190, 87, 106, 111},  {191, 204, 89, 104, 111},  {205, 218, 116, 104, 110},
+                 {219, 233, 118, 106, 111}, {234, 248, 84, 104, 110},  {249, 263, 86, 105, 111}};
     for (const Type& t : types) {
         const int n = t.last - t.first + 1;
         for (int i = 0; i < n; ++i) {
@@ -209,23 +218,23 @@ void MainButtons(BuildContext& c) {
         s.Set(14 + step, flash);
     }
     std::vector<ButtonSpec> b = {
-        {22, 23, 23, Icon::Next, nullptr},  {23, 23, 23, Icon::Play, nullptr},    {25, 23, 23, Icon::Left, nullptr},
-        {26, 23, 23, Icon::Truck, nullptr}, {27, 23, 23, Icon::Ship, nullptr},    {28, 23, 23, Icon::Plus, nullptr},
-        {29, 23, 23, Icon::Man, nullptr},   {30, 23, 23, Icon::Map, nullptr},     {31, 23, 23, Icon::Layers, nullptr},
-        {32, 23, 23, Icon::Flag, nullptr},  {33, 23, 23, Icon::Shield, nullptr},  {34, 23, 23, Icon::Info, nullptr},
-        {35, 23, 23, Icon::Eye, nullptr},   {36, 23, 23, Icon::Coin, nullptr},    {37, 23, 23, Icon::Grid, nullptr},
-        {38, 23, 23, Icon::Door, nullptr},  {39, 23, 23, Icon::Minus, nullptr},   {40, 23, 23, Icon::Sound, nullptr},
-        {41, 23, 23, Icon::Dot, nullptr},   {42, 23, 23, Icon::Chat, nullptr},    {46, 23, 23, Icon::Tank, nullptr},
-        {47, 23, 23, Icon::Star, nullptr},  {49, 23, 23, Icon::Target, nullptr},  {52, 23, 23, Icon::Up, nullptr},
-        {53, 23, 23, Icon::Plus, nullptr},  {54, 23, 23, Icon::Target, nullptr},  {56, 23, 23, Icon::Truck, nullptr},
-        {57, 23, 23, Icon::Star, nullptr},  {58, 23, 23, Icon::Flag, nullptr},    {59, 23, 23, Icon::Man, nullptr},
-        {60, 23, 23, Icon::Coin, nullptr},  {61, 23, 23, Icon::Info, nullptr},    {62, 23, 23, Icon::Tank, nullptr},
-        {63, 25, 25, Icon::Check, nullptr}, {64, 23, 23, Icon::None, "Ab"},       {66, 23, 23, Icon::Clock, nullptr},
-        {69, 23, 23, Icon::Question, nullptr}, {72, 16, 11, Icon::None, nullptr}, {73, 23, 23, Icon::Note, nullptr},
-        {74, 23, 23, Icon::Sound, nullptr}, {80, 88, 48, Icon::None, nullptr},    {81, 18, 15, Icon::Up, nullptr},
-        {82, 18, 15, Icon::Down, nullptr},  {83, 16, 24, Icon::None, nullptr},    {84, 25, 25, Icon::None, "1"},
-        {85, 25, 25, Icon::None, "2"},      {86, 25, 25, Icon::None, "3"},        {87, 25, 25, Icon::None, "4"},
-        {88, 23, 23, Icon::Play, nullptr},  {89, 23, 23, Icon::Stop, nullptr},    {90, 23, 23, Icon::Next, nullptr},
+        {22, 23, 23, Icon::Next, nullptr},     {23, 23, 23, Icon::Play, nullptr},   {25, 23, 23, Icon::Left, nullptr},
+        {26, 23, 23, Icon::Truck, nullptr},    {27, 23, 23, Icon::Ship, nullptr},   {28, 23, 23, Icon::Plus, nullptr},
+        {29, 23, 23, Icon::Man, nullptr},      {30, 23, 23, Icon::Map, nullptr},    {31, 23, 23, Icon::Layers, nullptr},
+        {32, 23, 23, Icon::Flag, nullptr},     {33, 23, 23, Icon::Shield, nullptr}, {34, 23, 23, Icon::Info, nullptr},
+        {35, 23, 23, Icon::Eye, nullptr},      {36, 23, 23, Icon::Coin, nullptr},   {37, 23, 23, Icon::Grid, nullptr},
+        {38, 23, 23, Icon::Door, nullptr},     {39, 23, 23, Icon::Minus, nullptr},  {40, 23, 23, Icon::Sound, nullptr},
+        {41, 23, 23, Icon::Dot, nullptr},      {42, 23, 23, Icon::Chat, nullptr},   {46, 23, 23, Icon::Tank, nullptr},
+        {47, 23, 23, Icon::Star, nullptr},     {49, 23, 23, Icon::Target, nullptr}, {52, 23, 23, Icon::Up, nullptr},
+        {53, 23, 23, Icon::Plus, nullptr},     {54, 23, 23, Icon::Target, nullptr}, {56, 23, 23, Icon::Truck, nullptr},
+        {57, 23, 23, Icon::Star, nullptr},     {58, 23, 23, Icon::Flag, nullptr},   {59, 23, 23, Icon::Man, nullptr},
+        {60, 23, 23, Icon::Coin, nullptr},     {61, 23, 23, Icon::Info, nullptr},   {62, 23, 23, Icon::Tank, nullptr},
+        {63, 25, 25, Icon::Check, nullptr},    {64, 23, 23, Icon::None, "Ab"},      {66, 23, 23, Icon::Clock, nullptr},
+        {69, 23, 23, Icon::Question, nullptr}, {72, 16, 11, Icon::None, nullptr},   {73, 23, 23, Icon::Note, nullptr},
+        {74, 23, 23, Icon::Sound, nullptr},    {80, 88, 48, Icon::None, nullptr},   {81, 18, 15, Icon::Up, nullptr},
+        {82, 18, 15, Icon::Down, nullptr},     {83, 16, 24, Icon::None, nullptr},   {84, 25, 25, Icon::None, "1"},
+        {85, 25, 25, Icon::None, "2"},         {86, 25, 25, Icon::None, "3"},       {87, 25, 25, Icon::None, "4"},
+        {88, 23, 23, Icon::Play, nullptr},     {89, 23, 23, Icon::Stop, nullptr},   {90, 23, 23, Icon::Next, nullptr},
         {91, 23, 23, Icon::Prev, nullptr},
     };
     for (int n : {24, 43, 44, 45, 48, 50, 51, 55, 65, 67, 68, 70, 71, 75, 76, 77, 78, 79})
@@ -289,9 +298,9 @@ void Purchase(BuildContext& c) {
         s.Set(2 + side, back);
     }
     const char* stats[] = {"Fu", "Am", "Rg", "In", "Sp", "Mv", "Ha", "So", "Ai", "Na", "Gd", "AD", "CD", "RD"};
-    std::vector<ButtonSpec> b = {{96, 25, 25, Icon::Flag, nullptr}, {99, 25, 25, Icon::None, nullptr},
+    std::vector<ButtonSpec> b = {{96, 25, 25, Icon::Flag, nullptr},   {99, 25, 25, Icon::None, nullptr},
                                  {115, 25, 25, Icon::Right, nullptr}, {120, 18, 15, Icon::Up, nullptr},
-                                 {121, 18, 15, Icon::Down, nullptr}, {122, 16, 24, Icon::None, nullptr},
+                                 {121, 18, 15, Icon::Down, nullptr},  {122, 16, 24, Icon::None, nullptr},
                                  {124, 88, 48, Icon::None, nullptr}};
     for (int i = 0; i < 14; ++i) b.push_back({101 + i, 25, 25, Icon::None, stats[i]});
     const Icon tabs[] = {Icon::Gun, Icon::Gun, Icon::Gun, Icon::Man, Icon::Eye, Icon::Tank, Icon::Plane, Icon::Plane};
@@ -364,10 +373,10 @@ void Dossier(BuildContext& c) {
     Pic bg = Screen("");
     Well(bg, 189, 13, 334, 183, FACE_DEEP);
     s.Set(0, bg);
-    s.Set(1, Portrait(146, 171, 90, GOLD));     // USA
-    s.Set(2, Portrait(146, 171, 70, 14));       // other nations
-    s.Set(3, Portrait(146, 171, 42, RED));      // Russia
-    s.Set(4, Portrait(146, 171, 88, RED));      // United Kingdom
+    s.Set(1, Portrait(146, 171, 90, GOLD));  // USA
+    s.Set(2, Portrait(146, 171, 70, 14));    // other nations
+    s.Set(3, Portrait(146, 171, 42, RED));   // Russia
+    s.Set(4, Portrait(146, 171, 88, RED));   // United Kingdom
     const uint8_t ribbons[4] = {RED, BLUE, RED, INK};
     for (int nation = 0; nation < 4; ++nation)
         for (int grade = 0; grade < 3; ++grade) {
@@ -415,7 +424,8 @@ void Inspect(BuildContext& c) {
     s.Set(7, Portrait(60, 70, 88, RED));
     s.Set(8, Portrait(60, 70, 90, GOLD));
     s.Set(9, Portrait(60, 70, 42, RED));
-    const Icon classes[] = {Icon::Fort, Icon::Tank, Icon::Gun, Icon::Gun, Icon::Man, Icon::Target, Icon::Star, Icon::Eye};
+    const Icon classes[] = {Icon::Fort, Icon::Tank,   Icon::Gun,  Icon::Gun,
+                            Icon::Man,  Icon::Target, Icon::Star, Icon::Eye};
     for (int i = 0; i < 8; ++i) s.Set(10 + i, Button(25, 25, Look::Normal, classes[i]));
     s.Set(18, Button(25, 25, Look::Normal, Icon::Shield));
     s.Set(19, Button(25, 25, Look::Normal, Icon::Man));
@@ -433,7 +443,8 @@ void LoadSave(BuildContext& c) {
     Well(box, 10, 10, 359, 48, FACE_DEEP);
     s.Set(2, box);
     std::vector<ButtonSpec> b = {{197, 300, 16, Icon::None, nullptr}};
-    for (int n = 188; n <= 196; ++n) b.push_back({n, 25, 25, n == 188 ? Icon::Check : n == 189 ? Icon::Cross : Icon::Dot, nullptr});
+    for (int n = 188; n <= 196; ++n)
+        b.push_back({n, 25, 25, n == 188 ? Icon::Check : n == 189 ? Icon::Cross : Icon::Dot, nullptr});
     PutButtons(s, 185, 10, 20, b);
     Emit(c, "loadsave.shp", s);
 }
@@ -458,9 +469,15 @@ void Scenario(BuildContext& c) {
     Well(bg, 330, 61, 610, 216, FACE_DEEP);
     s.Set(0, bg);
     PutButtons(s, 223, 9, 18,
-               {{224, 25, 14, Icon::Up, nullptr}, {225, 25, 14, Icon::Down, nullptr}, {226, 25, 24, Icon::None, nullptr},
-                {227, 25, 25, Icon::Dot, nullptr}, {228, 25, 25, Icon::Cross, nullptr}, {229, 25, 25, Icon::Man, nullptr},
-                {230, 25, 25, Icon::Tank, nullptr}, {231, 18, 15, Icon::Up, nullptr}, {232, 18, 15, Icon::Down, nullptr}});
+               {{224, 25, 14, Icon::Up, nullptr},
+                {225, 25, 14, Icon::Down, nullptr},
+                {226, 25, 24, Icon::None, nullptr},
+                {227, 25, 25, Icon::Dot, nullptr},
+                {228, 25, 25, Icon::Cross, nullptr},
+                {229, 25, 25, Icon::Man, nullptr},
+                {230, 25, 25, Icon::Tank, nullptr},
+                {231, 18, 15, Icon::Up, nullptr},
+                {232, 18, 15, Icon::Down, nullptr}});
     Emit(c, "scenario.shp", s);
 }
 
@@ -555,7 +572,7 @@ void StartScreen(BuildContext& c) {
         s.Set(lang, p);
     }
     const Icon icons[10] = {Icon::Flag, Icon::Star, Icon::Chat, Icon::Folder, Icon::Shield,
-                            Icon::Grid, Icon::Disk, Icon::Play, Icon::Info, Icon::Door};
+                            Icon::Grid, Icon::Disk, Icon::Play, Icon::Info,   Icon::Door};
     // Frame 2 is also the French picture; the buttons keep frames 3.. and their pressed looks.
     for (int i = 1; i < 10; ++i) {
         s.Set(2 + i, Button(25, 25, Look::Normal, icons[i]));
@@ -690,8 +707,8 @@ struct NationLook {
     const char* country;
     uint8_t body, detail;
 };
-const NationLook kLooks[] = {{"germany", 214, 219}, {"uk", 22, 27},       {"usa", 25, 29},     {"ussr", 39, 44},
-                             {"france", 203, 206},  {"italy", 150, 155}, {"finland", 4, 9},   {"poland", 21, 26},
+const NationLook kLooks[] = {{"germany", 214, 219}, {"uk", 22, 27},      {"usa", 25, 29},   {"ussr", 39, 44},
+                             {"france", 203, 206},  {"italy", 150, 155}, {"finland", 4, 9}, {"poland", 21, 26},
                              {"hungary", 86, 90},   {"rumania", 87, 91}};
 
 std::vector<uint8_t> UnitSheet(const std::string& type, const std::string& country) {

@@ -8,8 +8,10 @@
 int main(int argc, char** argv) {
     BuildContext context;
     for (int i = 1; i + 1 < argc; i++) {
-        if (std::strcmp(argv[i], "--data") == 0) context.dataDir = argv[++i];
-        else if (std::strcmp(argv[i], "--out") == 0) context.outDir = argv[++i];
+        if (std::strcmp(argv[i], "--data") == 0)
+            context.dataDir = argv[++i];
+        else if (std::strcmp(argv[i], "--out") == 0)
+            context.outDir = argv[++i];
     }
     if (context.dataDir.empty() || context.outDir.empty()) {
         std::fprintf(stderr, "usage: vk_databuild --data DIR --out DIR\n");

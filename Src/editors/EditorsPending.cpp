@@ -21,6 +21,8 @@ void InitEditMenuScreen() {}
 void DrawEditMenuScreen() {}
 void InitMapEditScreen() {}
 void DrawMapEditScreen() {}
-int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lParam) { return PlatDefWindowProc(message, wParam, lParam); }
+int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return PlatDefWindowProc(message, wParam, lParam);
+}
 void InitScenarioEditScreen() {}
 void DrawScenarioEditScreen() {}

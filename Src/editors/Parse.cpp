@@ -22,16 +22,47 @@ int gEquipIxHighest = 0;
 
 namespace {
 const char* const kCountryCodes[kCountryCount] = {
-    "any", "aus", "bel", "bul", "czk", "den", "finland", "france", "germany", "grk", "usa", "hungary", "tur", "italy",
-    "nat", "norway", "poland", "por", "rumania", "spa", "ussr", "swe", "swi", "uk", "yug", "nationalist", "republican"};
-const char* const kClassCodes[kClassCount] = {"none", "inf", "tk",  "rcn", "at",  "aa",   "frt", "tpt",
+    "any",     "aus", "bel",     "bul", "czk",   "den", "finland", "france",      "germany",
+    "grk",     "usa", "hungary", "tur", "italy", "nat", "norway",  "poland",      "por",
+    "rumania", "spa", "ussr",    "swe", "swi",   "uk",  "yug",     "nationalist", "republican"};
+const char* const kClassCodes[kClassCount] = {"none", "inf", "tk",   "rcn", "at",  "aa",   "frt", "tpt",
                                               "aty",  "ad",  "zftr", "ztb", "zlb", "ztpt", "sub", "sdd",
                                               "sbb",  "car", "stpt", "sbc", "sca", "scl"};
-const char* const kColumnNames[35] = {
-    "equip index", "country", "icon file name", "name", "equip type", "start date", "", "value", "move",
-    "spotting range", "max fuel", "max ammo", "initiative", "range", "soft attack", "hard attack", "air attack",
-    "sea attack", "ground defense", "air defense", "close defense", "target type", "", "", "", "", "", "", "", "",
-    "", "", "", "", ""};
+const char* const kColumnNames[35] = {"equip index",
+                                      "country",
+                                      "icon file name",
+                                      "name",
+                                      "equip type",
+                                      "start date",
+                                      "",
+                                      "value",
+                                      "move",
+                                      "spotting range",
+                                      "max fuel",
+                                      "max ammo",
+                                      "initiative",
+                                      "range",
+                                      "soft attack",
+                                      "hard attack",
+                                      "air attack",
+                                      "sea attack",
+                                      "ground defense",
+                                      "air defense",
+                                      "close defense",
+                                      "target type",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      ""};
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -189,7 +220,8 @@ bool ParseEquipmentLine() {
             return nullptr;
         }
         const char* t = NextToken(lower, 0);
-        if (!t) failAt(c, "no value");
+        if (!t)
+            failAt(c, "no value");
         else if (gParseEndOfLine) {
             failAt(c, "line ends");
             return nullptr;
@@ -228,12 +260,13 @@ bool ParseEquipmentLine() {
         if (month < 0 || month > 12 || year < 0 || year > 99) return failAt(6, "date out of range");
         rec.firstMonth = uint8_t(month);
         rec.firstYear = uint8_t(year);
-        uint8_t* bytes[] = {&rec.lastYear, &rec.prestigeCost, &rec.maxMove, &rec.spotRange, &rec.maxFuel,
-                            &rec.maxAmmo, &rec.initiative, &rec.gunRange, &rec.softAttack, &rec.hardAttack,
-                            &rec.airAttack, &rec.navalAttack, &rec.groundDefence, &rec.airDefence, &rec.closeDefence,
-                            &rec.targetType, &rec.rangeDefenceBonus, &rec.moveMode, &rec.medium, &rec.transportable};
-        const int limits[] = {99, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                              255, 255, 255, 255, 255, 3, 255, kMoveModeCount - 1, 1, 3};
+        uint8_t* bytes[] = {&rec.lastYear,          &rec.prestigeCost, &rec.maxMove,      &rec.spotRange,
+                            &rec.maxFuel,           &rec.maxAmmo,      &rec.initiative,   &rec.gunRange,
+                            &rec.softAttack,        &rec.hardAttack,   &rec.airAttack,    &rec.navalAttack,
+                            &rec.groundDefence,     &rec.airDefence,   &rec.closeDefence, &rec.targetType,
+                            &rec.rangeDefenceBonus, &rec.moveMode,     &rec.medium,       &rec.transportable};
+        const int limits[] = {
+            99, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 3, 255, kMoveModeCount - 1, 1, 3};
         for (int i = 0; i < 20; i++) {
             int v = 0;
             if (!number(7 + i, limits[i], &v)) return false;
@@ -248,8 +281,10 @@ bool ParseEquipmentLine() {
         for (int i = 0; i < 5; i++) {
             int v = 0;
             if (!number(28 + i, 65535, &v)) return false;
-            if (v) rec.flags |= flagOf[i];
-            else rec.flags &= ~flagOf[i];
+            if (v)
+                rec.flags |= flagOf[i];
+            else
+                rec.flags &= ~flagOf[i];
         }
         const int base[3] = {2000, 1000, 3000};
         for (int i = 0; i < 3; i++) {
@@ -258,9 +293,12 @@ bool ParseEquipmentLine() {
             if (v > 255) v -= base[i];
             if (v < 0 || v > 255) return failAt(33 + i, "sound out of range");
             // The record is packed: its 16-bit fields are set by name, never through a pointer.
-            if (i == 0) rec.fireSound = uint16_t(v);
-            else if (i == 1) rec.moveSound = uint16_t(v);
-            else rec.hitSound = uint16_t(v);
+            if (i == 0)
+                rec.fireSound = uint16_t(v);
+            else if (i == 1)
+                rec.moveSound = uint16_t(v);
+            else
+                rec.hitSound = uint16_t(v);
         }
         return true;
     }();

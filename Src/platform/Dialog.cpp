@@ -54,9 +54,7 @@ void NextFocus(PlatDialog* dlg) {
     }
 }
 
-bool FocusedEdit(PlatDialog* dlg) {
-    return dlg->focus >= 0 && dlg->tpl.controls[size_t(dlg->focus)].kind == DLG_EDIT;
-}
+bool FocusedEdit(PlatDialog* dlg) { return dlg->focus >= 0 && dlg->tpl.controls[size_t(dlg->focus)].kind == DLG_EDIT; }
 
 void EditKey(PlatDialog* dlg, DlgProc proc, uint32_t vk) {
     std::string& s = dlg->texts[size_t(dlg->focus)];
@@ -64,8 +62,12 @@ void EditKey(PlatDialog* dlg, DlgProc proc, uint32_t vk) {
     if (caret > int(s.size())) caret = int(s.size());
     bool changed = false;
     switch (vk) {
-        case VK_LEFT: if (caret > 0) caret--; break;
-        case VK_RIGHT: if (caret < int(s.size())) caret++; break;
+        case VK_LEFT:
+            if (caret > 0) caret--;
+            break;
+        case VK_RIGHT:
+            if (caret < int(s.size())) caret++;
+            break;
         case VK_HOME: caret = 0; break;
         case VK_END: caret = int(s.size()); break;
         case VK_BACK:
@@ -124,10 +126,14 @@ bool HandleInput(PlatDialog* dlg, DlgProc proc, const MSG& m) {
             return true;
         }
         case WM_KEYDOWN:
-            if (m.wParam == VK_RETURN) Command(dlg, proc, DefaultButton(dlg));
-            else if (m.wParam == VK_ESCAPE) Command(dlg, proc, DLG_IDCANCEL);
-            else if (m.wParam == VK_TAB) NextFocus(dlg);
-            else if (FocusedEdit(dlg)) EditKey(dlg, proc, m.wParam);
+            if (m.wParam == VK_RETURN)
+                Command(dlg, proc, DefaultButton(dlg));
+            else if (m.wParam == VK_ESCAPE)
+                Command(dlg, proc, DLG_IDCANCEL);
+            else if (m.wParam == VK_TAB)
+                NextFocus(dlg);
+            else if (FocusedEdit(dlg))
+                EditKey(dlg, proc, m.wParam);
             return true;
         case WM_CHAR:
             if (FocusedEdit(dlg)) EditChar(dlg, proc, uint8_t(m.wParam & 0xFF));
@@ -137,10 +143,8 @@ bool HandleInput(PlatDialog* dlg, DlgProc proc, const MSG& m) {
         case WM_SYSKEYUP:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
-        case WM_COMMAND:
-            return true;
-        default:
-            return false;
+        case WM_COMMAND: return true;
+        default: return false;
     }
 }
 }  // namespace

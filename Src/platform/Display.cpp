@@ -18,8 +18,8 @@ struct DdSurface {
     bool hasKey = false;
     uint8_t key = 255;
     bool primary = false;
-    DdSurface* back = nullptr;    // the primary's attached back buffer
-    DdSurface* owner = nullptr;   // the back buffer's primary
+    DdSurface* back = nullptr;   // the primary's attached back buffer
+    DdSurface* owner = nullptr;  // the back buffer's primary
 };
 
 namespace {
@@ -83,12 +83,10 @@ void Pace(uint32_t& last) {
 const char* DdErrorName(DdResult result) {
     switch (result) {
 #define VK_DDERR_NAME(name) \
-    case name:              \
-        return #name;
+    case name: return #name;
         VK_DDERR_LIST(VK_DDERR_NAME)
 #undef VK_DDERR_NAME
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -228,7 +226,8 @@ DdResult DdBlt(DdSurface* dst, const DdRect* dstRect, DdSurface* src, const DdRe
     // Copies onto the visible page that change nothing (the cursor put back where it was) need no present.
     bool changed = false;
     for (int32_t y = 0; y < dh; y++) {
-        const uint8_t* srow = src->pixels.data() + size_t(s.top + (dw == sw && dh == sh ? y : y * sh / dh)) * size_t(src->width);
+        const uint8_t* srow =
+            src->pixels.data() + size_t(s.top + (dw == sw && dh == sh ? y : y * sh / dh)) * size_t(src->width);
         uint8_t* drow = dst->pixels.data() + size_t(d.top + y) * size_t(dst->width) + size_t(d.left);
         if (dw == sw && !key) {
             if (!changed && dst == gPrimary && std::memcmp(drow, srow + s.left, size_t(dw)) == 0) continue;
@@ -262,7 +261,8 @@ DdResult DdFill(DdSurface* dst, const DdRect* dstRect, uint8_t colour) {
     DdRect d = dstRect ? *dstRect : DdRect{0, 0, dst->width, dst->height};
     if (!RectInside(d, dst)) return DDERR_INVALIDRECT;
     for (int32_t y = d.top; y < d.bottom; y++)
-        std::memset(dst->pixels.data() + size_t(y) * size_t(dst->width) + size_t(d.left), colour, size_t(d.right - d.left));
+        std::memset(dst->pixels.data() + size_t(y) * size_t(dst->width) + size_t(d.left), colour,
+                    size_t(d.right - d.left));
     TouchedPrimary(dst);
     return DD_OK;
 }

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     folder = folder.substr(0, folder.find_last_of('/') + 1);
     PlatSetProgramFolder(folder.empty() ? "./" : folder);
     // The talk and movie folders and the file choosers are relative to the current folder.
-    if (chdir(PlatProgramFolder().c_str()) != 0) std::fprintf(stderr, "vornak: cannot enter %s\n", PlatProgramFolder().c_str());
+    if (chdir(PlatProgramFolder().c_str()) != 0)
+        std::fprintf(stderr, "vornak: cannot enter %s\n", PlatProgramFolder().c_str());
     SetTraceSink(options.trace.c_str());
     if (!PlatStartup(options)) return 1;
     int code = WinMain(commandLine.c_str());

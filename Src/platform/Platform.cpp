@@ -75,8 +75,10 @@ bool PlatStartup(const PlatOptions& options) {
         name = name.substr(0, colon);
     }
     if (!options.script.empty()) params += (params.empty() ? "script=" : ",script=") + options.script;
-    if (name == "null") gVideo = MakeNullVideo(params);
-    else if (name == "sdl") gVideo = MakeSdlVideo(params);
+    if (name == "null")
+        gVideo = MakeNullVideo(params);
+    else if (name == "sdl")
+        gVideo = MakeSdlVideo(params);
     if (!gVideo) {
         std::fprintf(stderr, "vornak: unknown or unavailable video backend \"%s\"\n", name.c_str());
         return false;

@@ -9,8 +9,8 @@ struct PlatOptions {
     std::string sound = "sdl";  // sdl | capture | null
     std::string net = "enet";   // enet | loopback
     std::string movie = "ffmpeg";
-    std::string script;         // null video: the input script to play
-    std::string trace;          // where the trace channels write ("" none, "-" standard error, else a file)
+    std::string script;  // null video: the input script to play
+    std::string trace;   // where the trace channels write ("" none, "-" standard error, else a file)
     bool singleInstanceOff = false;
 };
 

@@ -20,12 +20,12 @@ uint32_t ParseKeyName(std::string name) {
     static const struct {
         const char* name;
         uint32_t vk;
-    } names[] = {{"ESC", VK_ESCAPE},     {"ESCAPE", VK_ESCAPE}, {"ENTER", VK_RETURN},   {"RETURN", VK_RETURN},
-                 {"SPACE", VK_SPACE},    {"BACK", VK_BACK},     {"BACKSPACE", VK_BACK}, {"TAB", VK_TAB},
-                 {"UP", VK_UP},          {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT},      {"RIGHT", VK_RIGHT},
-                 {"HOME", VK_HOME},      {"END", VK_END},       {"INSERT", VK_INSERT},  {"DELETE", VK_DELETE},
-                 {"ADD", VK_ADD},        {"PLUS", VK_ADD},      {"SUBTRACT", VK_SUBTRACT}, {"MINUS", VK_SUBTRACT},
-                 {"SHIFT", VK_SHIFT},    {"CTRL", VK_CONTROL},  {"ALT", VK_MENU},       {"PGUP", VK_PRIOR},
+    } names[] = {{"ESC", VK_ESCAPE},  {"ESCAPE", VK_ESCAPE}, {"ENTER", VK_RETURN},      {"RETURN", VK_RETURN},
+                 {"SPACE", VK_SPACE}, {"BACK", VK_BACK},     {"BACKSPACE", VK_BACK},    {"TAB", VK_TAB},
+                 {"UP", VK_UP},       {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT},         {"RIGHT", VK_RIGHT},
+                 {"HOME", VK_HOME},   {"END", VK_END},       {"INSERT", VK_INSERT},     {"DELETE", VK_DELETE},
+                 {"ADD", VK_ADD},     {"PLUS", VK_ADD},      {"SUBTRACT", VK_SUBTRACT}, {"MINUS", VK_SUBTRACT},
+                 {"SHIFT", VK_SHIFT}, {"CTRL", VK_CONTROL},  {"ALT", VK_MENU},          {"PGUP", VK_PRIOR},
                  {"PGDN", VK_NEXT}};
     for (auto& n : names)
         if (name == n.name) return n.vk;
@@ -140,7 +140,11 @@ void ScriptPlayer::Run(const Event& e) {
         InputClose();
     } else if (e.verb == "answer") {
         std::string a = arg(0);
-        gAnswers.push_back(a == "YES" ? IDYES : a == "NO" ? IDNO : a == "CANCEL" ? IDCANCEL : a == "RETRY" ? IDRETRY : IDOK);
+        gAnswers.push_back(a == "YES"      ? IDYES
+                           : a == "NO"     ? IDNO
+                           : a == "CANCEL" ? IDCANCEL
+                           : a == "RETRY"  ? IDRETRY
+                                           : IDOK);
     } else if (e.verb == "screenshot") {
         Key(VK_F11, true);
         Key(VK_F11, false);
@@ -150,4 +154,3 @@ void ScriptPlayer::Run(const Event& e) {
         std::fprintf(stderr, "vornak: script line %d: unknown step \"%s\"\n", e.line, e.verb.c_str());
     }
 }
-

@@ -21,9 +21,12 @@ public:
         std::string item, scriptPath;
         bool realtime = false;
         while (std::getline(ss, item, ',')) {
-            if (item.rfind("script=", 0) == 0) scriptPath = item.substr(7);
-            else if (item == "realtime") realtime = true;
-            else if (item == "hold") script_.hold = true;
+            if (item.rfind("script=", 0) == 0)
+                scriptPath = item.substr(7);
+            else if (item == "realtime")
+                realtime = true;
+            else if (item == "hold")
+                script_.hold = true;
         }
         PlatClockSetVirtual(!realtime);
         if (!scriptPath.empty()) script_.Load(scriptPath);

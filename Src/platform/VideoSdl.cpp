@@ -18,7 +18,8 @@ uint32_t MapKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + uint32_t(k - SDLK_F1);
     switch (k) {
         case SDLK_ESCAPE: return VK_ESCAPE;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VK_RETURN;
         case SDLK_BACKSPACE: return VK_BACK;
         case SDLK_TAB: return VK_TAB;
         case SDLK_SPACE: return VK_SPACE;
@@ -34,26 +35,34 @@ uint32_t MapKey(SDL_Keycode k) {
         case SDLK_PAGEDOWN: return VK_NEXT;
         case SDLK_KP_PLUS: return VK_ADD;
         case SDLK_KP_MINUS: return VK_SUBTRACT;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-        case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-        case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT: return VK_MENU;
         default: return 0;
     }
 }
 
 // UTF-8 text input to Windows-1252 bytes; what has no code there is dropped.
 void PostUtf8(const char* text) {
-    static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         uint32_t cp;
         int len;
-        if (*p < 0x80) cp = *p, len = 1;
-        else if ((*p & 0xE0) == 0xC0) cp = *p & 0x1F, len = 2;
-        else if ((*p & 0xF0) == 0xE0) cp = *p & 0x0F, len = 3;
-        else cp = *p & 0x07, len = 4;
+        if (*p < 0x80)
+            cp = *p, len = 1;
+        else if ((*p & 0xE0) == 0xC0)
+            cp = *p & 0x1F, len = 2;
+        else if ((*p & 0xF0) == 0xE0)
+            cp = *p & 0x0F, len = 3;
+        else
+            cp = *p & 0x07, len = 4;
         for (int i = 1; i < len; i++) {
             if ((p[i] & 0xC0) != 0x80) {
                 len = i;
@@ -63,8 +72,10 @@ void PostUtf8(const char* text) {
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         p += len;
-        if (cp >= 0x20 && cp < 0x7F) InputChar(uint8_t(cp));
-        else if (cp >= 0xA0 && cp <= 0xFF) InputChar(uint8_t(cp));
+        if (cp >= 0x20 && cp < 0x7F)
+            InputChar(uint8_t(cp));
+        else if (cp >= 0xA0 && cp <= 0xFF)
+            InputChar(uint8_t(cp));
         else
             for (int i = 0; i < 32; i++)
                 if (high[i] && high[i] == cp) InputChar(uint8_t(0x80 + i));
@@ -141,7 +152,8 @@ public:
         if (!texture_) return;
         uint32_t lut[256];
         for (int i = 0; i < 256; i++)
-            lut[i] = 0xFF000000u | (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) | palette[i].blue;
+            lut[i] =
+                0xFF000000u | (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) | palette[i].blue;
         void* dst;
         int pitch;
         if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return;
@@ -190,7 +202,8 @@ public:
             buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
             count = 2;
         } else {
-            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
+                          "OK"};
         }
         SDL_MessageBoxData data{};
         data.flags = SDL_MESSAGEBOX_INFORMATION;
@@ -235,9 +248,7 @@ private:
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT:
-                InputClose();
-                break;
+            case SDL_QUIT: InputClose(); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED: InputActivate(false); break;
@@ -260,15 +271,15 @@ private:
                     default: break;
                 }
                 break;
-            case SDL_MOUSEMOTION:
-                MouseTo(e.motion.x, e.motion.y);
-                break;
+            case SDL_MOUSEMOTION: MouseTo(e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
                 MouseTo(e.button.x, e.button.y);
-                if (e.type == SDL_MOUSEBUTTONDOWN) SDL_CaptureMouse(SDL_TRUE);
-                else SDL_CaptureMouse(SDL_FALSE);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    SDL_CaptureMouse(SDL_TRUE);
+                else
+                    SDL_CaptureMouse(SDL_FALSE);
                 InputMouseButton(e.button.button == SDL_BUTTON_RIGHT, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_KEYDOWN:
@@ -287,8 +298,7 @@ private:
                 // Alt combinations are commands, not text.
                 if (!(SDL_GetModState() & KMOD_ALT)) PostUtf8(e.text.text);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 

@@ -99,8 +99,10 @@ bool TakeQueued(MSG* msg, bool remove) {
     if (remove) {
         gQueue.pop_front();
         uint32_t m = msg->message;
-        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) gKeys[msg->wParam & 0xFF] = true;
-        else if (m == WM_KEYUP || m == WM_SYSKEYUP) gKeys[msg->wParam & 0xFF] = false;
+        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN)
+            gKeys[msg->wParam & 0xFF] = true;
+        else if (m == WM_KEYUP || m == WM_SYSKEYUP)
+            gKeys[msg->wParam & 0xFF] = false;
     }
     return true;
 }
@@ -138,8 +140,10 @@ void InputKey(uint32_t vk, bool down, bool repeat) {
     gAsyncKeys[vk] = down;
     bool alt = gAsyncKeys[VK_MENU];
     uint32_t msg;
-    if (down) msg = (alt || vk == VK_F10) && vk != VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    else msg = (alt || vk == VK_F10 || vk == VK_MENU) ? WM_SYSKEYUP : WM_KEYUP;
+    if (down)
+        msg = (alt || vk == VK_F10) && vk != VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    else
+        msg = (alt || vk == VK_F10 || vk == VK_MENU) ? WM_SYSKEYUP : WM_KEYUP;
     if (vk == VK_MENU && down) msg = WM_SYSKEYDOWN;
     Push(Make(msg, vk, repeat ? 0x40000000 : 0));
 }
@@ -194,8 +198,10 @@ bool PlatPeekMessage(MSG* msg, bool remove) {
     uint32_t due = NextDue();
     uint32_t now = PlatTime();
     uint32_t wait = int32_t(due - now) > 0 ? due - now : 0;
-    if (v) v->Pump(wait);
-    else PlatClockWaitUntil(due);
+    if (v)
+        v->Pump(wait);
+    else
+        PlatClockWaitUntil(due);
     gLastIdle = PlatTime();
     return TakeAny(msg, remove);
 }
@@ -333,8 +339,10 @@ void PlatKillTimer(uint32_t id) {
     // A stale tick of a killed timer must not end the next wait.
     std::lock_guard<std::mutex> lock(gQueueLock);
     for (size_t i = 0; i < gQueue.size();)
-        if (gQueue[i].message == WM_TIMER && gQueue[i].wParam == id) gQueue.erase(gQueue.begin() + long(i));
-        else i++;
+        if (gQueue[i].message == WM_TIMER && gQueue[i].wParam == id)
+            gQueue.erase(gQueue.begin() + long(i));
+        else
+            i++;
 }
 
 uint32_t PlatSetThreadTimer(uint32_t periodMs, ThreadTimerProc proc) {
@@ -352,8 +360,10 @@ void PlatKillThreadTimer(uint32_t id) {
         }
     std::lock_guard<std::mutex> lock(gQueueLock);
     for (size_t i = 0; i < gQueue.size();)
-        if (gQueue[i].message == kThreadTimerMessage && gQueue[i].wParam == id) gQueue.erase(gQueue.begin() + long(i));
-        else i++;
+        if (gQueue[i].message == kThreadTimerMessage && gQueue[i].wParam == id)
+            gQueue.erase(gQueue.begin() + long(i));
+        else
+            i++;
 }
 
 void PlatShowSystemCursor(bool show) {

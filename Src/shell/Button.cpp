@@ -124,8 +124,10 @@ void DrawButtonShapeAt(const RasterPane* pane, int index, int x, int y) {
     int frame = h.shape;
     const ShapeSheet* sheet = GetButtonShapeSheet(&frame);
     if (!sheet) return;
-    if (h.flags & HS_DISABLED) frame += gButtonFrameDisabled;
-    else if (h.flags & (HS_CHECKED | HS_PRESSED)) frame += gButtonFramePressed;
+    if (h.flags & HS_DISABLED)
+        frame += gButtonFrameDisabled;
+    else if (h.flags & (HS_CHECKED | HS_PRESSED))
+        frame += gButtonFramePressed;
     DrawShapeFrame(pane, sheet, frame, x, y);
 }
 
@@ -205,8 +207,10 @@ void DrawUnitButtonIcon(int level, bool hasLeader, bool moved, bool hasTransport
     if (!r) return;
     DrawLockGuard guard(DrawLock());
     const int d = (r->flags & (HS_CHECKED | HS_PRESSED)) ? 1 : 0;
-    if (level >= 1) DrawShapeFrame(&gScreenPane, &gViewUnitShapes, level <= 5 ? 6 - level : 1, r->x1 + d + 3, r->y1 + d + 5);
-    else DrawShapeFrame(&gScreenPane, &gForcesShapes, 15, r->x1 + d + 3, r->y1 + d + 5);
+    if (level >= 1)
+        DrawShapeFrame(&gScreenPane, &gViewUnitShapes, level <= 5 ? 6 - level : 1, r->x1 + d + 3, r->y1 + d + 5);
+    else
+        DrawShapeFrame(&gScreenPane, &gForcesShapes, 15, r->x1 + d + 3, r->y1 + d + 5);
     if (hasLeader) DrawShapeFrame(&gScreenPane, &gViewUnitShapes, 6, r->x1 + d + 3, r->y2 + d - 23);
     if (moved) DrawShapeFrame(&gScreenPane, &gViewUnitShapes, 7, r->x2 + d - 18, r->y1 + d + 4);
     if (hasTransport) DrawShapeFrame(&gScreenPane, &gViewUnitShapes, 8, r->x2 + d - 18, r->y2 + d - 23);
@@ -217,9 +221,12 @@ void DrawUnitButtonIcon(int level, bool hasLeader, bool moved, bool hasTransport
     int w, h;
     GetFrameSize(4, sheet, &w, &h);
     int x = r->x1 + (r->x2 - r->x1) / 2 - w / 2, y = r->y1 + (r->y2 - r->y1) / 2 - h / 2;
-    if (e.equipClass == 10 || e.equipClass == 11) y += 10;
-    else if (e.equipClass >= 14 && e.equipClass <= 21) y -= 25;
-    else y -= 7;
+    if (e.equipClass == 10 || e.equipClass == 11)
+        y += 10;
+    else if (e.equipClass >= 14 && e.equipClass <= 21)
+        y -= 25;
+    else
+        y -= 7;
     DrawShapeFrame(&gScreenPane, sheet, 4, x + d, y + d);
 }
 

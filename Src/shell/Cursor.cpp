@@ -87,8 +87,10 @@ void DrawCursor() {
         if (!Empty(gHelpScreenRect)) {
             DdBlt(gHelpSaveSurface, &gHelpSaveRect, gBackSurface, &gHelpScreenRect, DDBLT_WAIT);
             DdRect src{0, 0, kHelpW, kHelpH};
-            BltToBackBuffer(gHelpScreenRect.left, gHelpScreenRect.top, gHelpTextSurface, &src, DDBLT_KEYSRC | DDBLT_WAIT);
-            AddDirtyRect(gHelpScreenRect.left, gHelpScreenRect.top, gHelpScreenRect.right - 1, gHelpScreenRect.bottom - 1);
+            BltToBackBuffer(gHelpScreenRect.left, gHelpScreenRect.top, gHelpTextSurface, &src,
+                            DDBLT_KEYSRC | DDBLT_WAIT);
+            AddDirtyRect(gHelpScreenRect.left, gHelpScreenRect.top, gHelpScreenRect.right - 1,
+                         gHelpScreenRect.bottom - 1);
             gHelpBoxDrawn = 1;
         }
     }
@@ -99,7 +101,8 @@ void DrawCursor() {
         if (src.right - src.left > w) src.right = src.left + w;
         if (src.bottom - src.top > h) src.bottom = src.top + h;
         if (!Empty(src))
-            BltToBackBuffer(gCursorScreenRect.left, gCursorScreenRect.top, gMouseSurface, &src, DDBLT_KEYSRC | DDBLT_WAIT);
+            BltToBackBuffer(gCursorScreenRect.left, gCursorScreenRect.top, gMouseSurface, &src,
+                            DDBLT_KEYSRC | DDBLT_WAIT);
         // The next present must show where the cursor is now, not only where it was.
         AddDirtyRect(gCursorScreenRect.left, gCursorScreenRect.top, gCursorScreenRect.right - 1,
                      gCursorScreenRect.bottom - 1);
@@ -204,8 +207,10 @@ void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender) {
     // The prediction left the outcome in the fight's copies of the two units.
     int attackerLosses = int(attacker->strength) - int(gCombatInfo[COMBAT_ATTACKER].unit.strength);
     int defenderLosses = int(defender->strength) - int(gCombatInfo[COMBAT_DEFENDER].unit.strength);
-    if (attackerLosses >= 0 && attackerLosses <= 15) DrawShapeFrame(&gMousePane, &gMouseShapes, 13 + attackerLosses, 10, 27);
-    if (defenderLosses >= 0 && defenderLosses <= 15) DrawShapeFrame(&gMousePane, &gMouseShapes, 13 + defenderLosses, 41, 27);
+    if (attackerLosses >= 0 && attackerLosses <= 15)
+        DrawShapeFrame(&gMousePane, &gMouseShapes, 13 + attackerLosses, 10, 27);
+    if (defenderLosses >= 0 && defenderLosses <= 15)
+        DrawShapeFrame(&gMousePane, &gMouseShapes, 13 + defenderLosses, 41, 27);
     DrawShapeFrame(&gMousePane, &gMouseShapes, 1, 0, 0);
     DdUnlock(gMouseSurface);
     SetSourceFromFrame(1);

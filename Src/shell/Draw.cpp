@@ -198,9 +198,12 @@ void FlipToGdi() {
     const DdResult r = DdFlipToGdi();
     if (r == DD_OK) return;
     DebugLog("flip failed \n");
-    if (r == E_INVALIDARG) DebugLog("invalid params \n");
-    else if (r == DDERR_INVALIDOBJECT) DebugLog("invalid object \n");
-    else if (r == DDERR_NOTFOUND) DebugLog("error not found \n");
+    if (r == E_INVALIDARG)
+        DebugLog("invalid params \n");
+    else if (r == DDERR_INVALIDOBJECT)
+        DebugLog("invalid object \n");
+    else if (r == DDERR_NOTFOUND)
+        DebugLog("error not found \n");
 }
 
 void RedrawScreen() {

@@ -106,8 +106,10 @@ FFHandle* FFOpenMember(const char* name) {
             found = &gDirectory[mid];
             break;
         }
-        if (c < 0) hi = mid;
-        else lo = mid + 1;
+        if (c < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     if (!found || found == &gDirectory[gCount - 1]) return nullptr;
     for (int i = 0; i < gHandleCount; i++) {

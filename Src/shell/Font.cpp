@@ -222,9 +222,7 @@ int WrapText(int firstLine, const uint8_t* colourMap, const char* text, const Ra
     return i;
 }
 
-void FormatInto(const char* format, va_list args) {
-    std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, args);
-}
+void FormatInto(const char* format, va_list args) { std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, args); }
 
 }  // namespace
 
@@ -320,11 +318,11 @@ const ShapeSheet* GetTextBoxBackground(int box, int* frame, int* x, int* y) {
         int base, screenX, screenY;  // screenX < 0: at the box
     };
     static const Group groups[16] = {
-        {&gMainButtonShapes, 0, -1, -1},    {&gMainButtonShapes, 0, -1, -1}, {&gPurchaseShapes, 92, -1, -1},
-        {&gDossierShapes, 147, 0, 0},       {&gInspectShapes, 165, 0, 0},    {&gForcesShapes, 198, 0, 0},
-        {&gScenarioShapes, 223, 0, 0},      {&gCampaignShapes, 234, 0, 0},   {&gMultiplayerShapes, 241, 0, 0},
-        {&gLoadSaveShapes, 185, 137, 58},   {&gEditScenShapes, 260, 0, 0},   {&gTurnPlateShapes, 185, 137, 58},
-        {&gCareerShapes, 289, 0, 0},        {&gStartScreenShapes, 135, 0, 0}, {&gNewEquipShapes, 291, 111, 64},
+        {&gMainButtonShapes, 0, -1, -1},  {&gMainButtonShapes, 0, -1, -1},  {&gPurchaseShapes, 92, -1, -1},
+        {&gDossierShapes, 147, 0, 0},     {&gInspectShapes, 165, 0, 0},     {&gForcesShapes, 198, 0, 0},
+        {&gScenarioShapes, 223, 0, 0},    {&gCampaignShapes, 234, 0, 0},    {&gMultiplayerShapes, 241, 0, 0},
+        {&gLoadSaveShapes, 185, 137, 58}, {&gEditScenShapes, 260, 0, 0},    {&gTurnPlateShapes, 185, 137, 58},
+        {&gCareerShapes, 289, 0, 0},      {&gStartScreenShapes, 135, 0, 0}, {&gNewEquipShapes, 291, 111, 64},
         {&gHotkeyShapes, 293, 0, 0}};
     const int g = b.group < 16 ? b.group : 0;
     Group use = groups[g];
@@ -332,12 +330,17 @@ const ShapeSheet* GetTextBoxBackground(int box, int* frame, int* x, int* y) {
     if (g == 0) f = 0;
     if (g == 1) {
         if (gGameMode == 4 && gFullScreenMap) return nullptr;
-        if (b.background == 0) use.screenX = 0, use.screenY = 0;
-        else if (b.background == 3) use.screenX = 0, use.screenY = 439;
-        else if (b.background == 7) use.screenX = 40, use.screenY = 334;
+        if (b.background == 0)
+            use.screenX = 0, use.screenY = 0;
+        else if (b.background == 3)
+            use.screenX = 0, use.screenY = 439;
+        else if (b.background == 7)
+            use.screenX = 40, use.screenY = 334;
     } else if (g == 2) {
-        if (b.background == 92) use.screenX = 0, use.screenY = 0;
-        else if (b.background == 93) use.screenX = 318, use.screenY = 37;
+        if (b.background == 92)
+            use.screenX = 0, use.screenY = 0;
+        else if (b.background == 93)
+            use.screenX = 318, use.screenY = 37;
     } else if (g == 10 && b.background == 263) {
         use.screenX = 272, use.screenY = 199;
     }
@@ -395,8 +398,10 @@ void PrintTextBox(int box, uint8_t shadowColour, uint8_t colour, const char* for
     va_start(args, format);
     FormatInto(format, args);
     va_end(args);
-    if (b.style == TEXT_WRAP) AddDirtyRect(b.x1, b.y1, b.x2 + 1, b.y2 + 1);
-    else AddDirtyRect(b.x1 - 1, b.y1, b.x2 + 1, b.y2 + 1);
+    if (b.style == TEXT_WRAP)
+        AddDirtyRect(b.x1, b.y1, b.x2 + 1, b.y2 + 1);
+    else
+        AddDirtyRect(b.x1 - 1, b.y1, b.x2 + 1, b.y2 + 1);
     PrintFormattedBox(&gScreenPane, box, shadowColour, colour, false);
 }
 
@@ -470,8 +475,10 @@ int AllocHelpTextSlot() {
 void ShowHelpText(int x, int y, int slot, const char* format, ...) {
     if (!format) return;
     DrawLockGuard guard(DrawLock());
-    if (slot < 0) slot = AllocHelpTextSlot();
-    else if (slot < 10 && gHelpTexts[slot].inUse) HideHelpText();
+    if (slot < 0)
+        slot = AllocHelpTextSlot();
+    else if (slot < 10 && gHelpTexts[slot].inUse)
+        HideHelpText();
     char text[1504];
     va_list args;
     va_start(args, format);

@@ -58,7 +58,8 @@ enum : int32_t { TEXT_LEFT = 0, TEXT_CENTRE = 1, TEXT_RIGHT = 2, TEXT_WRAP = 3 }
 constexpr int kTextBoxCount = 295;
 extern TextBox gTextBoxes[kTextBoxCount];
 
-void PrintTextBox(int box, uint8_t shadowColour, uint8_t colour, const char* format, ...) __attribute__((format(printf, 4, 5)));
+void PrintTextBox(int box, uint8_t shadowColour, uint8_t colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 void PrintTextBoxOn(const RasterPane* pane, int box, uint8_t shadowColour, uint8_t colour, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 void RepaintTextBox(int box);

@@ -62,12 +62,16 @@ bool InitDataFolders() {
     std::snprintf(gSaveFolder, sizeof gSaveFolder, "%ssave\\", gProgramFolder);
     std::snprintf(gUserScenarioDir, sizeof gUserScenarioDir, "%suserscen\\", gProgramFolder);
     std::snprintf(gScenarioDir, sizeof gScenarioDir, "%sscenario\\", gProgramFolder);
-    if (HasLocalSfxFolder()) std::snprintf(gSfxFolder, sizeof gSfxFolder, "%ssfx\\", gProgramFolder);
-    else std::snprintf(gSfxFolder, sizeof gSfxFolder, "%c:\\sfx\\", gDataDrive);
+    if (HasLocalSfxFolder())
+        std::snprintf(gSfxFolder, sizeof gSfxFolder, "%ssfx\\", gProgramFolder);
+    else
+        std::snprintf(gSfxFolder, sizeof gSfxFolder, "%c:\\sfx\\", gDataDrive);
     std::snprintf(gTalkFolder, sizeof gTalkFolder, ".\\sound\\");
     std::snprintf(gMovieFolder, sizeof gMovieFolder, ".\\smack\\");
-    if (HasLocalMapFolder()) std::snprintf(gMapFolder, sizeof gMapFolder, "%smap\\", gProgramFolder);
-    else std::snprintf(gMapFolder, sizeof gMapFolder, "%c:\\map\\", gDataDrive);
+    if (HasLocalMapFolder())
+        std::snprintf(gMapFolder, sizeof gMapFolder, "%smap\\", gProgramFolder);
+    else
+        std::snprintf(gMapFolder, sizeof gMapFolder, "%c:\\map\\", gDataDrive);
     DebugLog("scenario = %s\nsound = %s\nsmack=%s\nload=%s\n", gScenarioDir, gSfxFolder, gMovieFolder, gSaveFolder);
     DebugLog("mapPath = %s \n", gMapFolder);
     return true;

@@ -223,8 +223,10 @@ int32_t WaitWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
         case WM_CREATE: return 0;
         case WM_DESTROY: PlatPostQuitMessage(0); return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_F11) TakeScreenshot();
-            else if (gWait) gWait->skip = 1;
+            if (wParam == VK_F11)
+                TakeScreenshot();
+            else if (gWait)
+                gWait->skip = 1;
             return 0;
         case WM_TIMER:
             if (gWait) gWait->run = 0;
@@ -343,8 +345,10 @@ void MessageBoxClick() {
 void DrawMessageBox() {
     DrawLockGuard guard(DrawLock());
     if (!DrawShapeFrame(&gScreenPane, &gLoadSaveShapes, 2, 137, 58)) return;
-    if (gMessageBoxYesNo) PrintTextAt(167, 85, &gScreenPane, "%s", gMessageBoxText);
-    else PrintTextCentred(137, 58, 506, 156, &gScreenPane, "%s", gMessageBoxText);
+    if (gMessageBoxYesNo)
+        PrintTextAt(167, 85, &gScreenPane, "%s", gMessageBoxText);
+    else
+        PrintTextCentred(137, 58, 506, 156, &gScreenPane, "%s", gMessageBoxText);
     DrawButtonTable(gMessageBoxButtons);
 }
 
@@ -686,8 +690,8 @@ void MeasureTextBoxFrame() {
 
 void ShowTextBox(const char* text, int x0, int y0, int x1, int y1) {
     int left = x0 - 10, top = y0 - 10, right = x1 + 10, bottom = y1 + 10;
-    gTextBoxRect = TextBoxRect{left < 0 ? 0 : left, top < 0 ? 0 : top, right > 639 ? 639 : right,
-                               bottom > 479 ? 479 : bottom};
+    gTextBoxRect =
+        TextBoxRect{left < 0 ? 0 : left, top < 0 ? 0 : top, right > 639 ? 639 : right, bottom > 479 ? 479 : bottom};
     std::snprintf(gTextBoxText, sizeof gTextBoxText, "%s", text ? text : "");
     if (gGameMode == STATE_TEXT_BOX && gTextBoxUp) {
         // A second box while one is up takes its place; it closes with one click, as the first would.
@@ -889,9 +893,12 @@ int32_t PopupMenuWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     switch (message) {
         case WM_DESTROY: PlatPostQuitMessage(0); return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_ESCAPE) EndPopupMenu();
-            else if (wParam == VK_F11) TakeScreenshot();
-            else if (!gMessageBoxYesNo) gPopupRun = 0;
+            if (wParam == VK_ESCAPE)
+                EndPopupMenu();
+            else if (wParam == VK_F11)
+                TakeScreenshot();
+            else if (!gMessageBoxYesNo)
+                gPopupRun = 0;
             return 0;
         case WM_MOUSEMOVE:
             gMouseX = LoWordSigned(lParam);
@@ -970,9 +977,12 @@ void SetScrollThumb(int* pixelsPer100, int* positions, int total, int visible, i
     GetScrollThumbMetrics(pixelsPer100, positions, total, visible, trackTop, trackBottom, 1);
     Hotspot& h = gHotspotList[thumb];
     int top;
-    if (firstRow <= 0) top = trackTop;
-    else if (firstRow + visible < totalAgain) top = trackTop + firstRow * *pixelsPer100 / 100;
-    else top = trackBottom - 24;
+    if (firstRow <= 0)
+        top = trackTop;
+    else if (firstRow + visible < totalAgain)
+        top = trackTop + firstRow * *pixelsPer100 / 100;
+    else
+        top = trackBottom - 24;
     h.y1 = int16_t(top);
     h.y2 = int16_t(top + 24);
     DrawButton(thumb);

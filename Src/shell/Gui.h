@@ -96,8 +96,8 @@ void GetScrollThumbMetrics(int* pixelsPer100, int* positions, int total, int vis
                            int step);
 int ScrollPositionFromThumb(int* pixelsPer100, int* positions, int thumb, int total, int visible, int trackTop,
                             int trackBottom, int step);
-int ClickScrollTrack(int* pixelsPer100, int* positions, int total, int visible, int trackTop, int trackBottom, int spare,
-                     int thumb, int step);
+int ClickScrollTrack(int* pixelsPer100, int* positions, int total, int visible, int trackTop, int trackBottom,
+                     int spare, int thumb, int step);
 void SetScrollThumb(int* pixelsPer100, int* positions, int total, int visible, int trackTop, int trackBottom, int thumb,
                     int firstRow, int totalAgain);
 void DragScrollThumb(int* firstRow, int* pixelsPer100, int* positions, int total, int visible, int trackTop,

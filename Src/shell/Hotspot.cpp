@@ -81,8 +81,7 @@ bool scanbuttons(uint32_t message, int x, int y) {
         if (!((h.flags & HS_ENABLED) || message == WM_MOUSEMOVE) || !Inside(h, x, y)) continue;
         gActiveButton = int16_t(i);
         switch (message) {
-            case SCAN_PROBE:
-                return true;
+            case SCAN_PROBE: return true;
             case SCAN_REPEAT:
                 if ((h.flags & HS_ON_PRESS) && h.click) h.click();
                 return true;
@@ -112,8 +111,7 @@ bool scanbuttons(uint32_t message, int x, int y) {
                 // A pass-through record: later records may still take the hover.
                 continue;
             }
-            default:
-                return false;
+            default: return false;
         }
     }
     if (message == WM_MOUSEMOVE && gLastPressedButton != -1) {
@@ -146,8 +144,10 @@ void ToggleButtonChecked(int index) {
 void EnableButtonInList(Hotspot* table, int index, bool enable) {
     if (!table || index < 0) return;
     Hotspot& h = table[index];
-    if (enable) h.flags = uint16_t((h.flags | HS_ENABLED) & ~HS_DISABLED);
-    else h.flags = uint16_t((h.flags | HS_DISABLED) & ~HS_ENABLED);
+    if (enable)
+        h.flags = uint16_t((h.flags | HS_ENABLED) & ~HS_DISABLED);
+    else
+        h.flags = uint16_t((h.flags | HS_DISABLED) & ~HS_ENABLED);
 }
 
 void EnableButton(int index, bool enable) {
@@ -157,6 +157,8 @@ void EnableButton(int index, bool enable) {
 
 void ShowButton(int index, bool show) {
     if (!gHotspotList || index < 0 || index >= gNumHotspots) return;
-    if (show) gHotspotList[index].flags |= HS_VISIBLE;
-    else gHotspotList[index].flags &= uint16_t(~HS_VISIBLE);
+    if (show)
+        gHotspotList[index].flags |= HS_VISIBLE;
+    else
+        gHotspotList[index].flags &= uint16_t(~HS_VISIBLE);
 }

@@ -17,10 +17,22 @@ struct Hotspot {
     void (*hover)();
 };
 enum : uint16_t {
-    HS_ENABLED = 0x0001, HS_LABEL = 0x0002, HS_VISIBLE = 0x0004, HS_CHECKED = 0x0008, HS_PRESSED = 0x0010,
-    HS_DISABLED = 0x0020, HS_BLINK_PHASE = 0x0040, HS_PLAIN = 0x0080, HS_CHAT_BLINK = 0x0100, HS_KEEP_PRESS = 0x0200,
-    HS_HOVER_THROUGH = 0x0400, HS_POST_DRAW = 0x0800, HS_PRE_DRAW = 0x1000, HS_ANIMATED = 0x2000,
-    HS_ON_PRESS = 0x4000, HS_END = 0x8000,
+    HS_ENABLED = 0x0001,
+    HS_LABEL = 0x0002,
+    HS_VISIBLE = 0x0004,
+    HS_CHECKED = 0x0008,
+    HS_PRESSED = 0x0010,
+    HS_DISABLED = 0x0020,
+    HS_BLINK_PHASE = 0x0040,
+    HS_PLAIN = 0x0080,
+    HS_CHAT_BLINK = 0x0100,
+    HS_KEEP_PRESS = 0x0200,
+    HS_HOVER_THROUGH = 0x0400,
+    HS_POST_DRAW = 0x0800,
+    HS_PRE_DRAW = 0x1000,
+    HS_ANIMATED = 0x2000,
+    HS_ON_PRESS = 0x4000,
+    HS_END = 0x8000,
 };
 // Messages of the scan besides the window's own: the main loop's auto-repeat, and a bare hit test.
 enum : uint32_t { SCAN_REPEAT = 1, SCAN_PROBE = 2 };

@@ -63,8 +63,8 @@ const char kBuildStamp[] = "Fri Jan  9 13:41:06 1998";
 
 ShapeSheet gMouseShapes, gUnitFireShapes, gExplodeShapes, gHexShapes, gMainButtonShapes, gUnitInfoShapes,
     gPurchaseShapes, gFlagShapes, gTurnPlateShapes, gViewUnitShapes, gDossierShapes, gHotkeyShapes, gNewEquipShapes,
-    gCareerShapes, gInspectShapes, gLoadSaveShapes, gForcesShapes, gScenarioShapes, gCampaignShapes,
-    gMultiplayerShapes, gEditScenShapes, gTextBoxShapes;
+    gCareerShapes, gInspectShapes, gLoadSaveShapes, gForcesShapes, gScenarioShapes, gCampaignShapes, gMultiplayerShapes,
+    gEditScenShapes, gTextBoxShapes;
 ShapeSheet gUnitShapes[1001];
 ShapeSheet gStartScreenShapes;
 ShapeSheet gMapTileShapes;

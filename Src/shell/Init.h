@@ -47,9 +47,9 @@ extern const char kBuildStamp[];
 
 // The 22 named sheets of start-up, in load order (the unit icons are separate).
 extern ShapeSheet gMouseShapes, gUnitFireShapes, gExplodeShapes, gHexShapes, gMainButtonShapes, gUnitInfoShapes,
-    gPurchaseShapes, gFlagShapes, gTurnPlateShapes, gViewUnitShapes, gDossierShapes, gHotkeyShapes,
-    gNewEquipShapes, gCareerShapes, gInspectShapes, gLoadSaveShapes, gForcesShapes, gScenarioShapes,
-    gCampaignShapes, gMultiplayerShapes, gEditScenShapes, gTextBoxShapes;
+    gPurchaseShapes, gFlagShapes, gTurnPlateShapes, gViewUnitShapes, gDossierShapes, gHotkeyShapes, gNewEquipShapes,
+    gCareerShapes, gInspectShapes, gLoadSaveShapes, gForcesShapes, gScenarioShapes, gCampaignShapes, gMultiplayerShapes,
+    gEditScenShapes, gTextBoxShapes;
 extern ShapeSheet gUnitShapes[1001];
 // Sheets other modules load and FreeShapes releases with the rest.
 extern ShapeSheet gStartScreenShapes;

@@ -73,7 +73,8 @@ std::vector<uint8_t> EncodePaletteFile(const DdPaletteEntry palette[256]) {
 
 bool DecodePaletteFile(const uint8_t* data, int32_t size, DdPaletteEntry out[256]) {
     if (!data || size != kPaletteFileSize) return false;
-    for (int i = 0; i < 256; ++i) out[i] = DdPaletteEntry{data[4 * i + 2], data[4 * i + 1], data[4 * i + 0], data[4 * i + 3]};
+    for (int i = 0; i < 256; ++i)
+        out[i] = DdPaletteEntry{data[4 * i + 2], data[4 * i + 1], data[4 * i + 0], data[4 * i + 3]};
     return true;
 }
 

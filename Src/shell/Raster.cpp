@@ -54,7 +54,9 @@ struct LineWalk {
     int majorDir, minorDir;
     int64_t count;  // pixels
     uint64_t step;  // 32-bit fraction per pixel
-    int64_t MinorOffset(int64_t i) const { return int64_t((unsigned __int128)(0x80000000ull + (unsigned __int128)uint64_t(i) * step) >> 32); }
+    int64_t MinorOffset(int64_t i) const {
+        return int64_t((unsigned __int128)(0x80000000ull + (unsigned __int128)uint64_t(i) * step) >> 32);
+    }
     int64_t X(int64_t i) const { return xMajor ? major0 + i * majorDir : minor0 + MinorOffset(i) * minorDir; }
     int64_t Y(int64_t i) const { return xMajor ? minor0 + MinorOffset(i) * minorDir : major0 + i * majorDir; }
 };
@@ -65,7 +67,10 @@ int64_t FirstTrue(int64_t lo, int64_t hi, P pred) {
     int64_t a = lo, b = hi + 1;
     while (a < b) {
         int64_t m = a + (b - a) / 2;
-        if (pred(m)) b = m; else a = m + 1;
+        if (pred(m))
+            b = m;
+        else
+            a = m + 1;
     }
     return a;
 }
@@ -86,9 +91,12 @@ int DrawPaneLine(const RasterPane* pane, int x0, int y0, int x1, int y1, int mod
     w.majorDir = (w.xMajor ? dx : dy) < 0 ? -1 : 1;
     w.minorDir = (w.xMajor ? dy : dx) < 0 ? -1 : 1;
     w.count = majorExt + 1;
-    if (majorExt == 0) w.step = 0;
-    else if (minorExt == majorExt) w.step = 0xFFFFFFFFull;
-    else w.step = uint64_t((uint64_t(minorExt) << 32) / uint64_t(majorExt));
+    if (majorExt == 0)
+        w.step = 0;
+    else if (minorExt == majorExt)
+        w.step = 0xFFFFFFFFull;
+    else
+        w.step = uint64_t((uint64_t(minorExt) << 32) / uint64_t(majorExt));
 
     // Pixel positions move monotonically along both axes, so the visible pixels form one run.
     const int64_t last = w.count - 1;
@@ -101,10 +109,13 @@ int DrawPaneLine(const RasterPane* pane, int x0, int y0, int x1, int y1, int mod
         if (dir > 0) return entering ? v >= lo : v > hi;
         return entering ? v <= hi : v < lo;
     };
-    int64_t start = std::max(FirstTrue(0, last, [&](int64_t i) { return past(majorCoord(i), w.majorDir, majLo, majHi, true); }),
-                             FirstTrue(0, last, [&](int64_t i) { return past(minorCoord(i), w.minorDir, minLo, minHi, true); }));
-    int64_t end = std::min(FirstTrue(0, last, [&](int64_t i) { return past(majorCoord(i), w.majorDir, majLo, majHi, false); }),
-                           FirstTrue(0, last, [&](int64_t i) { return past(minorCoord(i), w.minorDir, minLo, minHi, false); })) - 1;
+    int64_t start =
+        std::max(FirstTrue(0, last, [&](int64_t i) { return past(majorCoord(i), w.majorDir, majLo, majHi, true); }),
+                 FirstTrue(0, last, [&](int64_t i) { return past(minorCoord(i), w.minorDir, minLo, minHi, true); }));
+    int64_t end =
+        std::min(FirstTrue(0, last, [&](int64_t i) { return past(majorCoord(i), w.majorDir, majLo, majHi, false); }),
+                 FirstTrue(0, last, [&](int64_t i) { return past(minorCoord(i), w.minorDir, minLo, minHi, false); })) -
+        1;
     if (start > end || !Inside(c, w.X(start), w.Y(start))) return 2;
 
     const uint8_t colour = uint8_t(parm);

@@ -27,7 +27,9 @@ ShapeFrame FrameAt(const uint8_t* file, int frame) {
     return f;
 }
 
-const uint8_t* RowsAt(const uint8_t* file, int frame) { return file + U32(file + 8 + 8u * uint32_t(frame)) + sizeof(ShapeFrame); }
+const uint8_t* RowsAt(const uint8_t* file, int frame) {
+    return file + U32(file + 8 + 8u * uint32_t(frame)) + sizeof(ShapeFrame);
+}
 
 bool FrameInFile(const uint8_t* file, int frame) { return file && frame >= 0 && uint32_t(frame) < U32(file + 4); }
 
@@ -127,8 +129,10 @@ int DrawFrame(const RasterPane* pane, const uint8_t* file, int frame, int x, int
                     uint8_t* out = line + from;
                     const size_t count = size_t(to - from + 1);
                     if (!table) {
-                        if (literal) std::memcpy(out, p + (from - col), count);
-                        else std::memset(out, *p, count);
+                        if (literal)
+                            std::memcpy(out, p + (from - col), count);
+                        else
+                            std::memset(out, *p, count);
                     } else if (literal) {
                         const uint8_t* in = p + (from - col);
                         for (size_t i = 0; i < count; ++i) out[i] = table[in[i]];
@@ -155,7 +159,9 @@ int DrawShapeTranslated(const RasterPane* pane, const uint8_t* file, int frame, 
 
 void SetShapeTranslation(const uint8_t table[256]) { std::memcpy(gTranslation, table, 256); }
 
-uint32_t GetShapeBoundsWord(const uint8_t* file, int frame) { return FrameInFile(file, frame) ? FrameAt(file, frame).bounds : 0; }
+uint32_t GetShapeBoundsWord(const uint8_t* file, int frame) {
+    return FrameInFile(file, frame) ? FrameAt(file, frame).bounds : 0;
+}
 
 uint32_t GetShapeSize(const uint8_t* file, int frame) {
     if (!FrameInFile(file, frame)) return 0;
@@ -235,7 +241,8 @@ void GetTrigTenths(int angle, int32_t* cosine, int32_t* sine) {
 
 static int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, int angle, int32_t xScale, int32_t yScale) {
+void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, int angle, int32_t xScale,
+                         int32_t yScale) {
     const int64_t sx = FloorDiv(int64_t(point.x - centre.x) * xScale, 65536);
     const int64_t sy = FloorDiv(int64_t(point.y - centre.y) * yScale, 65536);
     int32_t c, s;
@@ -248,7 +255,8 @@ void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, i
 int DrawShapeTransformed(const RasterPane* pane, const uint8_t* file, int frame, int x, int y, uint8_t* scratch,
                          int angle, int32_t xScale, int32_t yScale, int flags) {
     if (xScale == 0x10000 && yScale == 0x10000 && angle == 0)
-        return (flags & SHAPE_TRANSLATE) ? DrawShapeTranslated(pane, file, frame, x, y) : DrawShape(pane, file, frame, x, y);
+        return (flags & SHAPE_TRANSLATE) ? DrawShapeTranslated(pane, file, frame, x, y)
+                                         : DrawShape(pane, file, frame, x, y);
     if (!FrameInFile(file, frame) || !scratch) return RASTER_EMPTY_FRAME;
     const ShapeFrame f = FrameAt(file, frame);
     if (f.right < f.left || f.bottom < f.top) return RASTER_EMPTY_FRAME;
@@ -274,8 +282,10 @@ int DrawShapeTransformed(const RasterPane* pane, const uint8_t* file, int frame,
         q[k] = {o.x + moveX, o.y + moveY, tex[k].x, tex[k].y};
     }
     auto allBeyond = [&](auto test) { return test(q[0]) && test(q[1]) && test(q[2]) && test(q[3]); };
-    if (allBeyond([&](const Corner& p) { return p.x < c.left; }) || allBeyond([&](const Corner& p) { return p.x > c.right; }) ||
-        allBeyond([&](const Corner& p) { return p.y < c.top; }) || allBeyond([&](const Corner& p) { return p.y > c.bottom; }))
+    if (allBeyond([&](const Corner& p) { return p.x < c.left; }) ||
+        allBeyond([&](const Corner& p) { return p.x > c.right; }) ||
+        allBeyond([&](const Corner& p) { return p.y < c.top; }) ||
+        allBeyond([&](const Corner& p) { return p.y > c.bottom; }))
         return RASTER_OK;
     int topK = 0, botK = 0;
     for (int k = 1; k < 4; ++k) {
@@ -367,8 +377,8 @@ void EncodeRow(const uint8_t* row, int width, uint8_t transparent, std::vector<u
     out.push_back(0);
 }
 
-std::vector<uint8_t> EncodeBox(const uint8_t* pixels, int pitch, int l, int t, int r, int b, uint8_t transparent, int hotX,
-                               int hotY) {
+std::vector<uint8_t> EncodeBox(const uint8_t* pixels, int pitch, int l, int t, int r, int b, uint8_t transparent,
+                               int hotX, int hotY) {
     std::vector<uint8_t> out;
     const bool empty = r < l || b < t;
     const uint32_t bounds = empty ? 0 : ((uint32_t(r - l) << 16) | uint32_t(b - t));
@@ -394,7 +404,8 @@ int32_t EncodeShapeFrame(const RasterPane* pane, uint8_t transparent, int hotX, 
                 l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
             }
     // Box and hot spot in pane coordinates.
-    std::vector<uint8_t> bytes = EncodeBox(c.pixels, c.pitch, l, t, r, b, transparent, hotX + c.originX, hotY + c.originY);
+    std::vector<uint8_t> bytes =
+        EncodeBox(c.pixels, c.pitch, l, t, r, b, transparent, hotX + c.originX, hotY + c.originY);
     if (out) std::memcpy(out, bytes.data(), bytes.size());
     return int32_t(bytes.size());
 }

@@ -7,9 +7,9 @@
 #include "shell/Raster.h"
 
 struct ShapeSheet {
-    uint8_t* file;   // the whole file image, or null
-    int32_t count;   // frames
-    int32_t size;    // bytes of the image
+    uint8_t* file;  // the whole file image, or null
+    int32_t count;  // frames
+    int32_t size;   // bytes of the image
 };
 
 #pragma pack(push, 1)
@@ -58,7 +58,8 @@ void GetTrigTenths(int angle, int32_t* cosine, int32_t* sine);
 struct ShapePoint {
     int32_t x, y;
 };
-void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, int angle, int32_t xScale, int32_t yScale);
+void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, int angle, int32_t xScale,
+                         int32_t yScale);
 
 // The writer: one frame from a pane's pixels (the box of pixels that are not `transparent`),
 // returning its byte size; a null `out` only measures.

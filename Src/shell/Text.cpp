@@ -73,12 +73,28 @@ bool IsTextChar(uint8_t c) {
     if (c >= 0xC0 && c != 0xD7 && c != 0xF7) return true;
     switch (c) {
         case 0x80:  // euro
-        case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-        case 0x91: case 0x92: case 0x93: case 0x94: case 0x96: case 0x97:
-        case 0xAB: case 0xBB: case 0xB0: case 0xA7: case 0xA9: case 0xB2: case 0xB3: case 0xB7:
-            return true;
-        default:
-            return false;
+        case 0x8A:
+        case 0x8C:
+        case 0x8E:
+        case 0x9A:
+        case 0x9C:
+        case 0x9E:
+        case 0x9F:
+        case 0x91:
+        case 0x92:
+        case 0x93:
+        case 0x94:
+        case 0x96:
+        case 0x97:
+        case 0xAB:
+        case 0xBB:
+        case 0xB0:
+        case 0xA7:
+        case 0xA9:
+        case 0xB2:
+        case 0xB3:
+        case 0xB7: return true;
+        default: return false;
     }
 }
 

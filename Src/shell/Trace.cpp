@@ -41,8 +41,10 @@ void SetTraceSink(const char* where) {
     if (gSink && gSink != stderr) std::fclose(gSink);
     gSink = nullptr;
     if (!where || !*where) return;
-    if (std::strcmp(where, "-") == 0) gSink = stderr;
-    else gSink = std::fopen(where, "a");
+    if (std::strcmp(where, "-") == 0)
+        gSink = stderr;
+    else
+        gSink = std::fopen(where, "a");
 }
 
 void SetTraceCapture(bool on) {
@@ -102,8 +104,10 @@ int DebugYesNoBox(const char* format, ...) {
 
 void OutputError(DdResult result, int line, const char* file) {
     char text[64];
-    if (const char* name = DdErrorName(result)) std::snprintf(text, sizeof text, "%s\n", name);
-    else std::snprintf(text, sizeof text, "Confused = %i \n", int(result));
+    if (const char* name = DdErrorName(result))
+        std::snprintf(text, sizeof text, "%s\n", name);
+    else
+        std::snprintf(text, sizeof text, "Confused = %i \n", int(result));
     DebugLog("OutputError : %s at %d from %s\n", text, line, file ? file : "");
 }
 

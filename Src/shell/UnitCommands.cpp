@@ -10,7 +10,9 @@
 #include "platform/Banned.h"
 
 namespace {
-UnitRecord* ActiveUnit() { return gActivePlayer >= 0 && gActiveUnit >= 0 ? GetUnit(gActivePlayer, gActiveUnit) : nullptr; }
+UnitRecord* ActiveUnit() {
+    return gActivePlayer >= 0 && gActiveUnit >= 0 ? GetUnit(gActivePlayer, gActiveUnit) : nullptr;
+}
 }  // namespace
 
 void InspectActiveUnit() {
@@ -38,10 +40,18 @@ void SelectPreviousActiveUnit() {
 void RunUnitPanelCommand(uint32_t command) {
     gInfoPanelUnit = ActiveUnit();
     switch (command) {
-        case 40030: if (CanToggleMount(gInfoPanelUnit)) PanelChangeMount(); break;
-        case 40031: if (CanEmbarkOrDisembark(gInfoPanelUnit)) PanelEmbark(); break;
-        case 40032: if (CanResupplyOwnUnit(gInfoPanelUnit)) PanelResupply(); break;
-        case 40033: if (CanReplaceOwnUnit(gInfoPanelUnit)) PanelReplacements(); break;
+        case 40030:
+            if (CanToggleMount(gInfoPanelUnit)) PanelChangeMount();
+            break;
+        case 40031:
+            if (CanEmbarkOrDisembark(gInfoPanelUnit)) PanelEmbark();
+            break;
+        case 40032:
+            if (CanResupplyOwnUnit(gInfoPanelUnit)) PanelResupply();
+            break;
+        case 40033:
+            if (CanReplaceOwnUnit(gInfoPanelUnit)) PanelReplacements();
+            break;
         default: break;
     }
 }

@@ -157,18 +157,13 @@ int32_t GameWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
 int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     switch (message) {
         case WM_CREATE:
-        case WM_QUIT:
-            return 0;
+        case WM_QUIT: return 0;
         case WM_DESTROY:
             ShutdownClub();
             endgame(__LINE__, "Vornak97");
             return 0;
-        case WM_PAINT:
-            PaintMovieWindow();
-            return 0;
-        case WM_ACTIVATEAPP:
-            gAppActive.store(IsClubMode() ? 0 : uint8_t(wParam & 0xFF));
-            return 0;
+        case WM_PAINT: PaintMovieWindow(); return 0;
+        case WM_ACTIVATEAPP: gAppActive.store(IsClubMode() ? 0 : uint8_t(wParam & 0xFF)); return 0;
         case WM_KEYDOWN:
             if (wParam == VK_F11) {
                 DrawLockGuard guard(DrawLock());
@@ -178,12 +173,8 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
                 }
             }
             return 0;
-        case WM_SYSKEYUP:
-            ScanButtonHotkeys(message, wParam);
-            return 0;
-        case WM_COMMAND:
-            HandleAcceleratorCommand(wParam & 0xFFFF);
-            return 0;
+        case WM_SYSKEYUP: ScanButtonHotkeys(message, wParam); return 0;
+        case WM_COMMAND: HandleAcceleratorCommand(wParam & 0xFFFF); return 0;
         case WM_MOUSEMOVE:
             gMouseX = LoWordSigned(lParam);
             gMouseY = HiWordSigned(lParam);
@@ -194,8 +185,11 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
                     SetHighlightedButton(-1);
                     gHelpButton = -1;
                     switch (gGameMode) {
-                        case 3: case 4: RepaintTextBox(2); break;
-                        case 5: case 6: case 7: RepaintTextBox(9); break;
+                        case 3:
+                        case 4: RepaintTextBox(2); break;
+                        case 5:
+                        case 6:
+                        case 7: RepaintTextBox(9); break;
                         case 19: RepaintTextBox(84); break;
                         case 24: RepaintTextBox(129); break;
                         default: break;
@@ -219,8 +213,7 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
             gMouseRightDown = 0;
             scanbuttons(message, gMouseX, gMouseY);
             return 0;
-        default:
-            return PlatDefWindowProc(message, wParam, lParam);
+        default: return PlatDefWindowProc(message, wParam, lParam);
     }
 }
 
@@ -236,7 +229,9 @@ void HandleAcceleratorCommand(uint32_t id) {
     if (gGameMode == STATE_MAP) {
         switch (id) {
             case 40008: PressMainButton(1); break;
-            case 40009: if (CanUndoMove()) PressMainButton(2); break;
+            case 40009:
+                if (CanUndoMove()) PressMainButton(2);
+                break;
             case 40010: PressMainButton(3); break;
             case 40011: PressMainButton(4); break;
             case 40012: PressMainButton(5); break;
@@ -244,9 +239,13 @@ void HandleAcceleratorCommand(uint32_t id) {
             case 40014: ShowActiveUnitInfo(); break;
             case 40015: PressMainButton(6); break;
             case 40016: PressMainButton(7); break;
-            case 40017: if (IsEmailGame()) PressMainButton(8); break;
+            case 40017:
+                if (IsEmailGame()) PressMainButton(8);
+                break;
             case 40018: PressMainButton(12); break;
-            case 40019: if (gNetworkGame) PressMainButton(9); break;
+            case 40019:
+                if (gNetworkGame) PressMainButton(9);
+                break;
             case 40020: PressMainButton(43); break;
             case 40021: ToggleActiveUnitSkip(); break;
             case 40022: SelectPreviousActiveUnit(); break;
@@ -255,17 +254,34 @@ void HandleAcceleratorCommand(uint32_t id) {
             case 40025: ToggleSoundEffects(); break;
             case 40026: ToggleMusic(); break;
             case 40028: PressMainButton(17); break;
-            case 40029: if (!gFullScreenMap) PressMainButton(18); break;
-            case 40030: case 40031: case 40032: case 40033: RunUnitPanelCommand(id); break;
+            case 40029:
+                if (!gFullScreenMap) PressMainButton(18);
+                break;
+            case 40030:
+            case 40031:
+            case 40032:
+            case 40033: RunUnitPanelCommand(id); break;
             case 40034:
                 gShowUnitIcons = !gShowUnitIcons;
                 DrawAllObjectsOnMap(0, 1);
                 RedrawAll(true);
                 break;
             case 40035: CentreViewOnActiveUnit(); break;
-            case 40036: if (!gNetworkGame) { gLoadSaveReturnMode = 4; SetGameState(STATE_SAVE, true); } break;
-            case 40037: if (!gNetworkGame) { gLoadSaveReturnMode = 4; SetGameState(STATE_LOAD, true); } break;
-            case 40039: if (!gNetworkGame) AutoSaveGame(); break;
+            case 40036:
+                if (!gNetworkGame) {
+                    gLoadSaveReturnMode = 4;
+                    SetGameState(STATE_SAVE, true);
+                }
+                break;
+            case 40037:
+                if (!gNetworkGame) {
+                    gLoadSaveReturnMode = 4;
+                    SetGameState(STATE_LOAD, true);
+                }
+                break;
+            case 40039:
+                if (!gNetworkGame) AutoSaveGame();
+                break;
             case 40042:
                 gMapScrollY = ClampScroll(gMapScrollY - gScrollStep, gMapPixelHeight, ViewHeight());
                 gMapMoved = 1;
@@ -284,8 +300,12 @@ void HandleAcceleratorCommand(uint32_t id) {
                 break;
             case 40047: ToggleFullScreenMap(); break;
             case 40051: SetGameState(STATE_DOSSIER, true); break;
-            case 40052: if (!gNetworkGame) gWeatherRule = !gWeatherRule; break;
-            case 40053: if (!gNetworkGame) gSupplyRule = !gSupplyRule; break;
+            case 40052:
+                if (!gNetworkGame) gWeatherRule = !gWeatherRule;
+                break;
+            case 40053:
+                if (!gNetworkGame) gSupplyRule = !gSupplyRule;
+                break;
             default: break;
         }
     }
@@ -294,8 +314,11 @@ void HandleAcceleratorCommand(uint32_t id) {
     if (id == 40042 || id == 40043) {
         bool up = id == 40042;
         switch (gGameMode) {
-            case 8: case 9: case 10: up ? ScrollSaveListUp() : ScrollSaveListDown(); break;
-            case 20: case 21: up ? ScrollScenarioListUp() : ScrollScenarioListDown(); break;
+            case 8:
+            case 9:
+            case 10: up ? ScrollSaveListUp() : ScrollSaveListDown(); break;
+            case 20:
+            case 21: up ? ScrollScenarioListUp() : ScrollScenarioListDown(); break;
             case 23: up ? ScrollMapListUp() : ScrollMapListDown(); break;
             default: break;
         }
@@ -307,10 +330,14 @@ bool ScrollMapAtEdge() {
     if (!EdgeScrollingState(gGameMode)) return gMapMoved != 0;
     bool onEdge = gMouseX == 0 || gMouseX == 639 || gMouseY == 0 || gMouseY == 479;
     if (!gMapMoved && !onEdge && gPageScroll[0] == gPageScroll[1] && gPageScroll[2] == gPageScroll[3]) return false;
-    if (gMouseX == 0) gMapScrollX = ClampScroll(gMapScrollX - gScrollStep, gMapPixelWidth, ViewWidth());
-    else if (gMouseX == 639) gMapScrollX = ClampScroll(gMapScrollX + gScrollStep, gMapPixelWidth, ViewWidth());
-    if (gMouseY == 0) gMapScrollY = ClampScroll(gMapScrollY - gScrollStep, gMapPixelHeight, ViewHeight());
-    else if (gMouseY == 479) gMapScrollY = ClampScroll(gMapScrollY + gScrollStep, gMapPixelHeight, ViewHeight());
+    if (gMouseX == 0)
+        gMapScrollX = ClampScroll(gMapScrollX - gScrollStep, gMapPixelWidth, ViewWidth());
+    else if (gMouseX == 639)
+        gMapScrollX = ClampScroll(gMapScrollX + gScrollStep, gMapPixelWidth, ViewWidth());
+    if (gMouseY == 0)
+        gMapScrollY = ClampScroll(gMapScrollY - gScrollStep, gMapPixelHeight, ViewHeight());
+    else if (gMouseY == 479)
+        gMapScrollY = ClampScroll(gMapScrollY + gScrollStep, gMapPixelHeight, ViewHeight());
     return true;
 }
 
@@ -322,8 +349,8 @@ void RedrawAll(bool now) {
 
 int RestoreSurfaces() {
     DrawLockGuard guard(DrawLock());
-    DdSurface* order[] = {gPrimarySurface, gMapSurface, gCursorSaveSurface, gMouseSurface, gHelpTextSurface,
-                          gHelpSaveSurface};
+    DdSurface* order[] = {gPrimarySurface, gMapSurface,      gCursorSaveSurface,
+                          gMouseSurface,   gHelpTextSurface, gHelpSaveSurface};
     for (DdSurface* s : order)
         if (DdResult r = DdRestore(s)) return r;
     InitRasterWindows();
@@ -361,7 +388,8 @@ void SaveScreenshot(const uint8_t* pixels) {
         bmp[54 + i * 4 + 1] = gGamePalette[i].green;
         bmp[54 + i * 4 + 2] = gGamePalette[i].red;
     }
-    for (int row = 0; row < 480; row++) std::memcpy(&bmp[1078 + size_t(row) * 640], pixels + size_t(479 - row) * 640, 640);
+    for (int row = 0; row < 480; row++)
+        std::memcpy(&bmp[1078 + size_t(row) * 640], pixels + size_t(479 - row) * 640, 640);
     // A file that cannot be written is skipped.
     PlatWriteWholeFile(path, bmp.data(), bmp.size());
 }

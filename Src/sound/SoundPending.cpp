@@ -26,5 +26,7 @@ void SetEffectsVolumePercent(int percent) {
     gSoundSettings.effectsVolume = int16_t(v > 127 ? 127 : (v < 0 ? 0 : v));
 }
 
-int32_t MovieWindowProc(uint32_t message, uint32_t wParam, int32_t lParam) { return PlatDefWindowProc(message, wParam, lParam); }
+int32_t MovieWindowProc(uint32_t message, uint32_t wParam, int32_t lParam) {
+    return PlatDefWindowProc(message, wParam, lParam);
+}
 void PaintMovieWindow() {}

@@ -117,11 +117,11 @@ int NeighbourLeadership(int s) {
 
 void TraceSide(const char* label, const UnitRecord* u) {
     const EquipmentRecord* e = GetUnitEquipment(u);
-    DebugLog("%s%s[%d][%d] level=%d ent=%d\n  attack[%d][%d][%d][%d] \n  defense[%d][%d][%d] \n  leader power = "
-             "[%d][%d]\n",
-             label, GetUnitName(u), u->player, u->slot, u->level, u->entrenchLevel, e->softAttack, e->hardAttack,
-             e->airAttack, e->navalAttack, e->groundDefence, e->airDefence, e->closeDefence, u->LeaderIx,
-             u->leaderChance);
+    DebugLog(
+        "%s%s[%d][%d] level=%d ent=%d\n  attack[%d][%d][%d][%d] \n  defense[%d][%d][%d] \n  leader power = "
+        "[%d][%d]\n",
+        label, GetUnitName(u), u->player, u->slot, u->level, u->entrenchLevel, e->softAttack, e->hardAttack,
+        e->airAttack, e->navalAttack, e->groundDefence, e->airDefence, e->closeDefence, u->LeaderIx, u->leaderChance);
 }
 
 // Experience value of a kill by S against T (shared by fire and overrun).
@@ -243,8 +243,10 @@ int TerrainInitiativeCap(int x, int y) {
 
 void AdjustNonZero(int* value, int op, int amount) {
     if (!value || *value == 0) return;
-    if (op == 0) *value += amount;
-    else *value = *value - amount < 1 ? 1 : *value - amount;
+    if (op == 0)
+        *value += amount;
+    else
+        *value = *value - amount < 1 ? 1 : *value - amount;
 }
 
 bool CanUseEntrenchment(const UnitRecord* defender, const UnitRecord* attacker, int terrain) {
@@ -378,8 +380,10 @@ bool ComputeCombatValues(int slotA, int slotB, int range, bool support, bool clo
         case CLASS_INFANTRY: colA = support || (close && IsCityMountainForest(terrainB)) ? 2 : 0; break;
         case CLASS_AIR_DEFENSE:
             colA = 0;
-            if (slotA == 2) AdjustNonZero(&attA, 0, 3);
-            else if (slotB == 1 && IsAirClass(ac)) AdjustNonZero(&attB, 0, 3);
+            if (slotA == 2)
+                AdjustNonZero(&attA, 0, 3);
+            else if (slotB == 1 && IsAirClass(ac))
+                AdjustNonZero(&attB, 0, 3);
             break;
         case CLASS_FIGHTER:
         case CLASS_TAC_BOMBER:
@@ -456,8 +460,10 @@ void ResolveInitiative(int range, bool support, bool predict, bool close, int* o
     const int ac = A.equipment->equipClass, bc = B.equipment->equipClass;
     if ((ac == CLASS_FORT && range > 1) || (ac == CLASS_ARTILLERY && !support)) return;
     if (*order == ORDER_TOGETHER) {
-        if (ac == CLASS_UBOAT || bc == CLASS_UBOAT) *order = ORDER_ATTACKER_FIRST;
-        else if (IsAirClass(ac) && bc == CLASS_FLAK) *order = ORDER_DEFENDER_FIRST;
+        if (ac == CLASS_UBOAT || bc == CLASS_UBOAT)
+            *order = ORDER_ATTACKER_FIRST;
+        else if (IsAirClass(ac) && bc == CLASS_FLAK)
+            *order = ORDER_DEFENDER_FIRST;
     }
     int ia = 0, ib = 0;
     const bool aMoved = A.unit.flags & UNIT_MOVED;
@@ -537,9 +543,10 @@ int ResolveFire(int shooterSlot, int targetSlot, bool predict) {
         }
         TurnToFace(su, tu);
         AnimateUnitFiring(su);
-        DebugLog("Rolling Dice for a %s (numOnline = %d) (attackValue = %d) vs \na %s (numOnline = %d)(attackValue = "
-                 "%d)\n",
-                 GetUnitName(&S.unit), S.numOnline, S.attackValue, GetUnitName(&T.unit), T.numOnline, T.attackValue);
+        DebugLog(
+            "Rolling Dice for a %s (numOnline = %d) (attackValue = %d) vs \na %s (numOnline = %d)(attackValue = "
+            "%d)\n",
+            GetUnitName(&S.unit), S.numOnline, S.attackValue, GetUnitName(&T.unit), T.numOnline, T.attackValue);
     }
     int m = int(S.attackValue) - int(T.defence);
     if (m > 4) m = (2 * m - 8) / 5 + 4;
@@ -551,8 +558,10 @@ int ResolveFire(int shooterSlot, int targetSlot, bool predict) {
         for (int i = 0; i < S.numOnline; i++) {
             int r = RollDice(1, 20, __LINE__, "Combat");
             if (r != 1 && r != 20) r += m;
-            if (r >= K) kills++, points++;
-            else if (r >= kSuppressAt) points += 2;
+            if (r >= K)
+                kills++, points++;
+            else if (r >= kSuppressAt)
+                points += 2;
         }
     } else {
         int o = 21 - K + m;
@@ -589,8 +598,10 @@ void ApplyCombatLosses(int slot, bool predict, bool addSuppression) {
     const int strength = c.unit.strength;
     int losses = c.losses, supp = c.suppression;
     if (strength < supp + losses) {
-        if (losses > strength) losses = strength, supp = 0;
-        else supp = strength - losses;
+        if (losses > strength)
+            losses = strength, supp = 0;
+        else
+            supp = strength - losses;
     }
     c.losses = uint8_t(losses);
     c.suppression = uint8_t(supp);
@@ -734,8 +745,7 @@ void EndAttackFlags(bool predict) {
 void ShowCombatLossLine(int slot) {
     if (slot < 0 || slot > 2 || IsCombatPredicting()) return;
     const CombatInfo& c = Slot(slot);
-    PrintTextBox(slot == 1 ? 3 : 1, 15, 227, "%s=%d, %s=%d", GetText(2, 214), c.losses, GetText(2, 213),
-                 c.suppression);
+    PrintTextBox(slot == 1 ? 3 : 1, 15, 227, "%s=%d, %s=%d", GetText(2, 214), c.losses, GetText(2, 213), c.suppression);
 }
 
 bool AttackerHasNoneOnline(int slot) {
@@ -754,8 +764,10 @@ void Exchange(UnitRecord* attacker, UnitRecord* defender, int range, bool suppor
     const bool bomb = ac == CLASS_LVL_BOMBER || ac == CLASS_TAC_BOMBER || HasLeaderAbility(&Slot(0).unit, 34);
     enum { FORM_NORMAL, FORM_BOMBING_RUN, FORM_NONE } form = FORM_NORMAL;
     if (ac == CLASS_LVL_BOMBER) {
-        if (Slot(1).kind == KIND_SELF) form = FORM_BOMBING_RUN;
-        else if (IsAirClass(ClassOfSlot(1))) form = FORM_NONE;
+        if (Slot(1).kind == KIND_SELF)
+            form = FORM_BOMBING_RUN;
+        else if (IsAirClass(ClassOfSlot(1)))
+            form = FORM_NONE;
     }
     if (show && !predict) {
         PrintTextBox(1, 15, 227, "%s", GetUnitName(attacker));
@@ -805,8 +817,10 @@ void Exchange(UnitRecord* attacker, UnitRecord* defender, int range, bool suppor
     if (!predict) {
         UnitRecord& d = B.unit;
         const int terrain = GetHexTerrain(d.x, d.y);
-        if (close) d.entrenchLevel = uint8_t(d.entrenchLevel > 2 ? d.entrenchLevel - 2 : 0);
-        else if (d.entrenchLevel > BaseEntrench(terrain)) d.entrenchLevel--;
+        if (close)
+            d.entrenchLevel = uint8_t(d.entrenchLevel > 2 ? d.entrenchLevel - 2 : 0);
+        else if (d.entrenchLevel > BaseEntrench(terrain))
+            d.entrenchLevel--;
         d.entrenchProgress = 0;
         if (A.kind == KIND_NAVAL && B.kind == KIND_NAVAL) d.flags |= UNIT_REACTION_USED;
         d.timesAttacked = Clamp8(d.timesAttacked + 1);
@@ -894,8 +908,8 @@ int AttackUnit(UnitRecord* attacker, UnitRecord* defender, int range, bool suppo
     // The infantry on a truck fights on foot. A prediction looks at it on foot without touching the unit.
     UnitRecord onFoot;
     const UnitRecord* defenderView = defender;
-    const bool ownInfantry = defender->ownEquipment < kMaxEquipment &&
-                             gEquipment[defender->ownEquipment].equipClass == CLASS_INFANTRY;
+    const bool ownInfantry =
+        defender->ownEquipment < kMaxEquipment && gEquipment[defender->ownEquipment].equipClass == CLASS_INFANTRY;
     if (!support && onTruck && ownInfantry) {
         if (predict) {
             onFoot = *defender;
@@ -926,9 +940,9 @@ int AttackUnit(UnitRecord* attacker, UnitRecord* defender, int range, bool suppo
             CombatTextNumber(2, dc < CLASS_FIGHTER ? 413 : dc < CLASS_UBOAT ? 414 : 415);
             CombatPause(2);
         }
-        const bool close = ClassOf(attacker) == CLASS_INFANTRY &&
-                           (IsCloseTerrain(GetHexTerrain(defenderView->x, defenderView->y)) ||
-                            ClassOf(defenderView) == CLASS_FORT);
+        const bool close =
+            ClassOf(attacker) == CLASS_INFANTRY &&
+            (IsCloseTerrain(GetHexTerrain(defenderView->x, defenderView->y)) || ClassOf(defenderView) == CLASS_FORT);
         gPredictDefenderEntrenched = 0;
         if (range > GetUnitRange(attacker) + 1 || !LoadCombatInfo(0, attacker, false) ||
             !LoadCombatInfo(1, defenderView, false))
@@ -941,8 +955,10 @@ int AttackUnit(UnitRecord* attacker, UnitRecord* defender, int range, bool suppo
         WriteBackCombatant(0);
         // A bombing run holds the attacker in both slots: its own slot keeps the flags the attack set.
         if (!self) WriteBackCombatant(1);
-        if (UnitRecord* active = GetUnit(gActivePlayer, gActiveUnit)) ComputeMoveRange(active, 255, 255);
-        else BuildOccupancyGrid();
+        if (UnitRecord* active = GetUnit(gActivePlayer, gActiveUnit))
+            ComputeMoveRange(active, 255, 255);
+        else
+            BuildOccupancyGrid();
         SetMapLayer(gAirLayer);
         RedrawAll(false);
     } else if (show) {

@@ -24,7 +24,11 @@ struct CombatInfo {
 
 enum CombatSlot : int { COMBAT_ATTACKER = 0, COMBAT_DEFENDER = 1, COMBAT_SUPPORT = 2 };
 enum CombatantKindValue : uint8_t {
-    KIND_GROUND = 0, KIND_AIR = 1, KIND_NAVAL = 2, KIND_SELF = 3, KIND_EMPTY = 4,
+    KIND_GROUND = 0,
+    KIND_AIR = 1,
+    KIND_NAVAL = 2,
+    KIND_SELF = 3,
+    KIND_EMPTY = 4,
 };
 // Fire order: 0 attacker first, 1 defender first, 2 both together.
 enum FireOrder : int { ORDER_ATTACKER_FIRST = 0, ORDER_DEFENDER_FIRST = 1, ORDER_TOGETHER = 2 };

@@ -77,10 +77,14 @@ int GetHexDirection(int x1, int y1, int x2, int y2) {
     if (2 * ar <= 3 * ax) {
         int dir;
         uint8_t mask;
-        if (dx >= 0 && dr >= 0) dir = DIR_SE, mask = 0x18;
-        else if (dx < 0 && dr >= 0) dir = DIR_SW, mask = 0x30;
-        else if (dx >= 0) dir = DIR_NE, mask = 0x03;
-        else dir = DIR_NW, mask = 0x81;
+        if (dx >= 0 && dr >= 0)
+            dir = DIR_SE, mask = 0x18;
+        else if (dx < 0 && dr >= 0)
+            dir = DIR_SW, mask = 0x30;
+        else if (dx >= 0)
+            dir = DIR_NE, mask = 0x03;
+        else
+            dir = DIR_NW, mask = 0x81;
         if (2 * ar == 3 * ax) gHexSideMask = mask;
         return dir;
     }
@@ -115,13 +119,17 @@ bool MapPixelToHex(int px, int py, int* x, int* y) {
     const int ax = 45 * k + 30, ay = kEven ? 50 * t + 25 : 50 * t;
     const int bx = 45 * k - 15, by = (u % 2 == 0) ? ay - 25 : ay + 25;
     int bRow;
-    if (kEven) bRow = (u % 2 == 0) ? t : t + 1;
-    else bRow = py / 50;
+    if (kEven)
+        bRow = (u % 2 == 0) ? t : t + 1;
+    else
+        bRow = py / 50;
     const long da = long(px - ax) * (px - ax) + long(py - ay) * (py - ay);
     const long db = long(px - bx) * (px - bx) + long(py - by) * (py - by);
     int rx, ry;
-    if (db <= da) rx = k, ry = bRow;
-    else rx = k + 1, ry = t;
+    if (db <= da)
+        rx = k, ry = bRow;
+    else
+        rx = k + 1, ry = t;
     if (x) *x = rx;
     if (y) *y = ry;
     return rx >= 0 && ry >= 0;
@@ -155,8 +163,10 @@ bool GetUnitAtHex(int x, int y, bool otherLayer, bool allowHidden, int* player, 
             found = e->medium == 1 ? gHexUnitSurface : gHexUnitAir;
     }
     if (!found) {
-        if (gAirLayer) found = gHexUnitAir ? gHexUnitAir : gHexUnitSurface;
-        else found = gHexUnitSurface ? gHexUnitSurface : gHexUnitAir;
+        if (gAirLayer)
+            found = gHexUnitAir ? gHexUnitAir : gHexUnitSurface;
+        else
+            found = gHexUnitSurface ? gHexUnitSurface : gHexUnitAir;
     }
     if (!found) return false;
     if (player) *player = found->player;

@@ -26,7 +26,8 @@ ShapeSheet gBridgeShapes = {nullptr, 0, 0};
 constexpr BridgeEntry B(int hexX, int hexY, int kind) {
     // Blown pictures are 30 x 30 and sit on the hex centre; the explosion goes up a little above it.
     const int cx = 45 * (hexX - 1) + 30, cy = 50 * hexY + (((hexX - 1) % 2 == 0) ? 25 : 0);
-    return BridgeEntry{int16_t(cx - 15), int16_t(cy - 15), int16_t(cx), int16_t(cy - 8), int16_t(kind), {0, 0, 0}, 0, 0};
+    return BridgeEntry{int16_t(cx - 15), int16_t(cy - 15), int16_t(cx), int16_t(cy - 8),
+                       int16_t(kind),    {0, 0, 0},        0,           0};
 }
 constexpr BridgeEntry kNone = {-1, -1, 0, 0, 0, {0, 0, 0}, 0, 0};
 
@@ -59,9 +60,12 @@ const BridgeEntry* GetBridgeTable(int mapNumber) {
 }
 
 void MakeBridgeSheetName(int mapNumber, char* out) {
-    if (mapNumber == 0) std::snprintf(out, 32, "br_32.shp");
-    else if (mapNumber < 10) std::snprintf(out, 32, "br_0%d.shp", mapNumber);
-    else std::snprintf(out, 32, "br_%d.shp", mapNumber);
+    if (mapNumber == 0)
+        std::snprintf(out, 32, "br_32.shp");
+    else if (mapNumber < 10)
+        std::snprintf(out, 32, "br_0%d.shp", mapNumber);
+    else
+        std::snprintf(out, 32, "br_%d.shp", mapNumber);
 }
 
 bool ReadMapFile(const char* name, bool inScenarioFolder, GameMap& out) {

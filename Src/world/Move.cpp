@@ -91,8 +91,10 @@ void MarkNeighbours(int half, int x, int y, uint16_t value) {
 
 void SetOccupant(int half, int x, int y, int medium, int player, int slot) {
     MoveGridHalf& h = gMoveGrid[y][x].half[half];
-    if (medium == 1) h.airPlayer = uint8_t(player), h.airSlot = uint8_t(slot);
-    else h.surfacePlayer = uint8_t(player), h.surfaceSlot = uint8_t(slot);
+    if (medium == 1)
+        h.airPlayer = uint8_t(player), h.airSlot = uint8_t(slot);
+    else
+        h.surfacePlayer = uint8_t(player), h.surfaceSlot = uint8_t(slot);
 }
 
 // Drops queue entries whose hex has since been reached with more points; they would be skipped anyway,
@@ -127,8 +129,10 @@ int StepCost(const UnitRecord* unit, int half, int mode, int x, int y, int d, in
         if (road && roadCost != kCostImpassable) return roadCost;
     }
     int t = terrain;
-    if (IgnoresRoughTerrain(unit, t)) t = TERRAIN_CLEAR;
-    else if (t == TERRAIN_RIVER_FORD && HasLeaderAbility(unit, 33)) t = TERRAIN_ROUGH;
+    if (IgnoresRoughTerrain(unit, t))
+        t = TERRAIN_CLEAR;
+    else if (t == TERRAIN_RIVER_FORD && HasLeaderAbility(unit, 33))
+        t = TERRAIN_ROUGH;
     return GetMoveCost(t, mode, ground);
 }
 
@@ -202,8 +206,7 @@ void BuildOccupancyGrid() {
 
 bool IgnoresRoughTerrain(const UnitRecord* unit, int terrain) {
     if (!unit) return false;
-    if (terrain != TERRAIN_FOREST && terrain != TERRAIN_HILL && terrain != TERRAIN_MOUNTAIN &&
-        terrain != TERRAIN_ROUGH)
+    if (terrain != TERRAIN_FOREST && terrain != TERRAIN_HILL && terrain != TERRAIN_MOUNTAIN && terrain != TERRAIN_ROUGH)
         return false;
     return HasLeaderAbility(unit, 17) || (GetUnitEquipment(unit)->flags & EQUIP_ROUGH_AS_CLEAR);
 }
@@ -354,8 +357,10 @@ bool PushMoveQueue(int x, int y, int points) {
     int lo = 0, hi = gMoveQueueCount;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (gMoveQueue[mid].points < points) lo = mid + 1;
-        else hi = mid;
+        if (gMoveQueue[mid].points < points)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     std::memmove(&gMoveQueue[lo + 1], &gMoveQueue[lo], size_t(gMoveQueueCount - lo) * sizeof(MoveQueueEntry));
     gMoveQueue[lo] = MoveQueueEntry{uint8_t(x), uint8_t(y), uint8_t(points)};

@@ -5,7 +5,6 @@
 
 #include "world/Spot.h"
 
-
 struct UnitRecord;
 struct UndoSnapshot;
 

@@ -52,7 +52,8 @@ void StartGame(bool showPanel) {
         UpdateSpottedFlags(gPlayerSlots[p].side);
     }
     // With no active player left from a previous battle there is no seat to ask: go straight on.
-    if (gIsCampaign && gCampaignIx != 0 && gActivePlayer >= 0 && gActivePlayer < 4 && !IsComputerPlayer(gActivePlayer)) {
+    if (gIsCampaign && gCampaignIx != 0 && gActivePlayer >= 0 && gActivePlayer < 4 &&
+        !IsComputerPlayer(gActivePlayer)) {
         gRosterBeforeStart = 1;
         SetGameState(STATE_ROSTER, true);
         return;
@@ -65,8 +66,10 @@ void StartGame(bool showPanel) {
 
 int StartNewTurn(int showPanel, bool noRecord) {
     if (gActivePlayer >= 0 && gActivePlayer <= 3) EndUnitsTurn(gActivePlayer);
-    if (gSkipCalendarAdvance) gSkipCalendarAdvance = 0;
-    else AdvanceCalendar();
+    if (gSkipCalendarAdvance)
+        gSkipCalendarAdvance = 0;
+    else
+        AdvanceCalendar();
     gActivePlayer = -1;
     for (int p = 0; p < 4; p++) {
         if (!gPlayerSlots[p].active) continue;
@@ -139,8 +142,8 @@ void AddPrestigeIncome(int player) {
     if (gTurn == 0 || player < 0 || player > 3) return;
     // The schedule covers turns 1..30; later turns bring no income.
     if (gTurn > 30) return;
-    const int32_t income = int32_t(gScenario.players[player].prestigeIncome[gTurn - 1]) *
-                           gPrestigeIncomePercent[player] / 100;
+    const int32_t income =
+        int32_t(gScenario.players[player].prestigeIncome[gTurn - 1]) * gPrestigeIncomePercent[player] / 100;
     gPrestige[player] = uint16_t(gPrestige[player] + income);
 }
 

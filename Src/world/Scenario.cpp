@@ -83,7 +83,8 @@ bool CheckUnit(const UnitRecord& u, int width, int height) {
         !EquipmentIdOk(u.embarkedTransport, true) || !EquipmentIdOk(u.fourthEquipment, true))
         return false;
     if (u.LeaderIx > 15 || u.level > 5 || u.facing < 0 || u.facing > 15) return false;
-    if ((u.flags & (UNIT_PRIVATE_NAME | UNIT_SCENARIO_NAME)) && (u.nameRef < 0 || u.nameRef >= kTextSlots)) return false;
+    if ((u.flags & (UNIT_PRIVATE_NAME | UNIT_SCENARIO_NAME)) && (u.nameRef < 0 || u.nameRef >= kTextSlots))
+        return false;
     const bool offMap = u.x == 45 && u.y == 40;
     const bool wantsHex = u.state >= 2 || u.arrivalTurn != 0;
     if (wantsHex) return u.x < width && u.y < height;
@@ -191,8 +192,10 @@ uint8_t LoadScenario(const char* path, bool carryOver, bool loadMap) {
             u.state = 0;
             continue;
         }
-        if (becomesCore) u.flags &= ~UNIT_SCENARIO;
-        else u.flags |= UNIT_SCENARIO;
+        if (becomesCore)
+            u.flags &= ~UNIT_SCENARIO;
+        else
+            u.flags |= UNIT_SCENARIO;
         for (int tries = 0; leader && tries < 10 && !u.LeaderIx; tries++) AwardLeader(&u);
     }
     if (carryOver) {
@@ -273,8 +276,10 @@ void CompactScenarioStrings() {
     for (int y = 0; y < 40; y++)
         for (int x = 0; x < 45; x++) {
             ScenarioHex& h = gScenario.hexes[y][x];
-            if (x >= gGameMap.width || y >= gGameMap.height) h.hexName = 0;
-            else if (h.hexName > 0 && h.hexName <= kTextSlots) used[h.hexName - 1] = true;
+            if (x >= gGameMap.width || y >= gGameMap.height)
+                h.hexName = 0;
+            else if (h.hexName > 0 && h.hexName <= kTextSlots)
+                used[h.hexName - 1] = true;
         }
     for (int i = 1; i < kTextSlots; i++)
         if (!used[i] && slots[i]) {
@@ -318,8 +323,8 @@ char* LoadScenarioDescription(const char* path, uint8_t* isPly) {
     }
     char name[21] = {};
     uint8_t flag = 0;
-    const bool ok = PlatSeek(f, 11230, 0) && PlatRead(f, name, 20) == 20 && PlatSeek(f, 11250, 0) &&
-                    PlatRead(f, &flag, 1) == 1;
+    const bool ok =
+        PlatSeek(f, 11230, 0) && PlatRead(f, name, 20) == 20 && PlatSeek(f, 11250, 0) && PlatRead(f, &flag, 1) == 1;
     CloseFile(f);
     if (!ok || !IsPlainFileName(name, sizeof name)) return nullptr;
     if (char* dot = std::strrchr(name, '.')) *dot = 0;

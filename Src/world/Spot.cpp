@@ -48,9 +48,12 @@ int GetSpottingRange(const UnitRecord* unit) {
     if (gWeatherRule) {
         const bool air = e->equipClass >= CLASS_FIGHTER && e->equipClass <= CLASS_AIRTRANS;
         const bool wet = gWeather == kWeatherRain || gWeather == kWeatherSnow;
-        if (air && gWeather == kWeatherCloudy) r /= 2;
-        else if (air && wet) r = 1;
-        else if (!air && wet) r /= 2;
+        if (air && gWeather == kWeatherCloudy)
+            r /= 2;
+        else if (air && wet)
+            r = 1;
+        else if (!air && wet)
+            r /= 2;
     }
     return r < 1 ? 1 : r;
 }

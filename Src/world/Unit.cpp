@@ -103,8 +103,10 @@ bool InitUnit(int player, int slot, bool keepState) {
     UnitRecord* u = GetUnit(player, slot);
     if (!u) return false;
     if (!keepState) {
-        if (u->fullStrength == 0) u->fullStrength = u->strength = 10;
-        else u->strength = u->fullStrength;
+        if (u->fullStrength == 0)
+            u->fullStrength = u->strength = 10;
+        else
+            u->strength = u->fullStrength;
         u->currentEquipment = u->embarkedTransport ? u->embarkedTransport : u->ownEquipment;
     }
     const EquipmentRecord* e = GetUnitEquipment(u);
@@ -163,8 +165,10 @@ void ClearUnitsForScenario(bool carryOver) {
         for (int s = 0; s < kMaxUnits; s++) {
             UnitRecord* u = &gUnitTable[p][s];
             if (!u->state) continue;
-            if (carryOver && !(u->flags & UNIT_SCENARIO) && !IsComputerPlayer(p)) u->state = 1;
-            else DestroyUnit(u, false);
+            if (carryOver && !(u->flags & UNIT_SCENARIO) && !IsComputerPlayer(p))
+                u->state = 1;
+            else
+                DestroyUnit(u, false);
         }
     gActiveUnit = -1;
 }
@@ -248,11 +252,15 @@ void FinishUnitMove(UnitRecord* unit, bool moved, bool quiet) {
             }
         }
         if (unit->flags & UNIT_OVERRUN) {
-            if (unit->movesLeft) unit->flags = (unit->flags & ~UNIT_MOVED) | UNIT_MAY_ACT;
-            else unit->flags = (unit->flags | UNIT_MOVED) & ~UNIT_MAY_ACT;
+            if (unit->movesLeft)
+                unit->flags = (unit->flags & ~UNIT_MOVED) | UNIT_MAY_ACT;
+            else
+                unit->flags = (unit->flags | UNIT_MOVED) & ~UNIT_MAY_ACT;
             unit->flags &= ~(UNIT_DONE | UNIT_ATTACKED);
-            if (gSupplyRule && unit->ammo == 0) unit->flags &= ~UNIT_MAY_ATTACK;
-            else unit->flags |= UNIT_MAY_ATTACK;
+            if (gSupplyRule && unit->ammo == 0)
+                unit->flags &= ~UNIT_MAY_ATTACK;
+            else
+                unit->flags |= UNIT_MAY_ATTACK;
             SaveUndoSnapshot(unit);
         }
         if ((unit->flags & UNIT_ATTACKED) && (unit->flags & UNIT_MOVED) && !(gUndoSnapshot.flags & UNIT_ATTACKED)) {
@@ -326,7 +334,8 @@ void RestoreUndoSnapshot(UnitRecord* unit) {
         std::memcpy(hex, gUndoSnapshot.capturedHex, sizeof(ScenarioHex));
         if (gActivePlayer >= 0 && gActivePlayer < 4) {
             uint16_t& prestige = gPrestige[gActivePlayer];
-            prestige = prestige > gUndoSnapshot.capturePrestige ? uint16_t(prestige - gUndoSnapshot.capturePrestige) : 0;
+            prestige =
+                prestige > gUndoSnapshot.capturePrestige ? uint16_t(prestige - gUndoSnapshot.capturePrestige) : 0;
         }
     }
 }

@@ -25,9 +25,24 @@
 
 // Equipment ids of the fixture table; 20.. are one Track-like record per move mode (20 + mode).
 enum : int {
-    EQ_INF = 1, EQ_TANK, EQ_TRUCK, EQ_ARTY, EQ_FIGHTER, EQ_LVLBOMBER, EQ_FLAK, EQ_AIRDEF, EQ_BATTLESHIP, EQ_UBOAT,
-    EQ_RECON, EQ_TACBOMBER, EQ_DESTROYER, EQ_FORT, EQ_ANTITANK, EQ_BRIDGER,
-    EQ_MODE0 = 20, EQ_COUNT = 32,
+    EQ_INF = 1,
+    EQ_TANK,
+    EQ_TRUCK,
+    EQ_ARTY,
+    EQ_FIGHTER,
+    EQ_LVLBOMBER,
+    EQ_FLAK,
+    EQ_AIRDEF,
+    EQ_BATTLESHIP,
+    EQ_UBOAT,
+    EQ_RECON,
+    EQ_TACBOMBER,
+    EQ_DESTROYER,
+    EQ_FORT,
+    EQ_ANTITANK,
+    EQ_BRIDGER,
+    EQ_MODE0 = 20,
+    EQ_COUNT = 32,
 };
 
 inline EquipmentRecord MakeEq(int cls, int mode, int move, int medium, int target, int soft, int hard, int air,
@@ -114,8 +129,8 @@ struct Battlefield : ::testing::Test {
     }
     static void SetTerrain(int x, int y, int terrain) { gGameMap.hexes[y][x].terrain = uint16_t(terrain); }
     static void SetOwner(int x, int y, int player) {
-        gScenario.hexes[y][x].bits = (gScenario.hexes[y][x].bits & ~uint32_t(HEX_OWNER_MASK)) |
-                                     (uint32_t(player + 1) << HEX_OWNER_SHIFT);
+        gScenario.hexes[y][x].bits =
+            (gScenario.hexes[y][x].bits & ~uint32_t(HEX_OWNER_MASK)) | (uint32_t(player + 1) << HEX_OWNER_SHIFT);
     }
 
     // A unit on the map with full points, supply and the right to act; visible to the other side.

@@ -24,12 +24,12 @@ TEST_F(Combat, PredictedFireUsesTheExpectedValues) {
         UnitRecord* shooter;
         int attack, defence, online, kills, suppression;
     } cases[] = {
-        {s, 10, 10, 10, 3, 3},    // m = 0: 6 of 20 kill, 4 more suppress
-        {s, 20, 10, 10, 6, 5},    // m = 10 becomes 6
-        {arty, 10, 10, 10, 1, 4}, // hard shooter
-        {s, 0, 30, 10, 0, 0},     // no attack, no fire
-        {s, 1, 31, 10, 1, 0},     // hopeless: only the 20s
-        {s, 110, 10, 10, 10, 5},  // overwhelming: all but the 1s
+        {s, 10, 10, 10, 3, 3},     // m = 0: 6 of 20 kill, 4 more suppress
+        {s, 20, 10, 10, 6, 5},     // m = 10 becomes 6
+        {arty, 10, 10, 10, 1, 4},  // hard shooter
+        {s, 0, 30, 10, 0, 0},      // no attack, no fire
+        {s, 1, 31, 10, 1, 0},      // hopeless: only the 20s
+        {s, 110, 10, 10, 10, 5},   // overwhelming: all but the 1s
         {s, 10, 10, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -59,8 +59,10 @@ TEST_F(Combat, RealFireRollsOneD20PerPointAndTheEndsStayAsRolled) {
             for (int i = 0; i < 200; i++) {
                 int r = RandomBelow(20) + 1;
                 if (r != 1 && r != 20) r += m;
-                if (r >= c.kill) kills++, points++;
-                else if (r >= 11) points += 2;
+                if (r >= c.kill)
+                    kills++, points++;
+                else if (r >= 11)
+                    points += 2;
             }
             LoadPair(c.shooter, t, c.attack, c.defence, 200);
             Reseed(seed);
@@ -98,8 +100,8 @@ TEST_F(Combat, KillsNeverExceedTheTargetAndLossesShrinkSuppression) {
     struct Case {
         int strength, online, losses, suppression, strengthAfter, onlineAfter, carried;
     } cases[] = {
-        {10, 10, 3, 2, 7, 5, 2}, {10, 10, 4, 9, 6, 0, 6}, {10, 10, 12, 5, 0, 0, 0}, {10, 6, 2, 2, 8, 2, 2},
-        {5, 2, 0, 9, 5, 0, 5},
+        {10, 10, 3, 2, 7, 5, 2}, {10, 10, 4, 9, 6, 0, 6}, {10, 10, 12, 5, 0, 0, 0},
+        {10, 6, 2, 2, 8, 2, 2},  {5, 2, 0, 9, 5, 0, 5},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(LoadCombatInfo(1, t, false));

@@ -16,9 +16,8 @@ TEST_F(Leaders, MovementAbilities) {
     struct Case {
         int ability, terrain, expected;
     } cases[] = {
-        {0, TERRAIN_FOREST, 4},       {17, TERRAIN_FOREST, 5},      {17, TERRAIN_HILL, 5},
-        {0, TERRAIN_RIVER_FORD, 0},   {33, TERRAIN_RIVER_FORD, 4},  {2, TERRAIN_CLEAR, 6},
-        {22, TERRAIN_CLEAR, 6},
+        {0, TERRAIN_FOREST, 4},      {17, TERRAIN_FOREST, 5}, {17, TERRAIN_HILL, 5},  {0, TERRAIN_RIVER_FORD, 0},
+        {33, TERRAIN_RIVER_FORD, 4}, {2, TERRAIN_CLEAR, 6},   {22, TERRAIN_CLEAR, 6},
     };
     for (const Case& c : cases) {
         ClearUnitTable();
@@ -87,7 +86,7 @@ TEST_F(Leaders, ReactionFireHitsAMoverOnce) {
     ReactionFire(mover);
     EXPECT_TRUE(watcher->flags & UNIT_REACTION_USED);
     EXPECT_FALSE(far->flags & UNIT_REACTION_USED);  // out of reach
-    EXPECT_EQ(watcher->timesAttacked, 1);          // it stood in the defender slot
+    EXPECT_EQ(watcher->timesAttacked, 1);           // it stood in the defender slot
     const UnitRecord after = *mover;
     ReactionFire(mover);  // it has reacted this turn
     EXPECT_EQ(std::memcmp(&after, mover, sizeof after), 0);

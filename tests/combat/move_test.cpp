@@ -33,13 +33,13 @@ TEST_F(MoveRange, CostTableHoldsTheRulesValues) {
     struct Case {
         int terrain, mode, ground, cost;
     } cases[] = {
-        {TERRAIN_CLEAR, 2, 0, 2},       {TERRAIN_FOREST, 2, 0, 4},    {TERRAIN_FOREST, 2, 1, 254},
-        {TERRAIN_BOCAGE, 1, 0, 254},    {TERRAIN_HILL, 1, 1, 3},      {TERRAIN_MOUNTAIN, 5, 0, 1},
-        {TERRAIN_MOUNTAIN, 3, 1, 254},  {TERRAIN_SWAMP, 0, 0, 4},     {TERRAIN_SWAMP, 0, 1, 2},
-        {TERRAIN_SWAMP, 4, 0, 255},     {TERRAIN_SWAMP, 4, 1, 1},     {TERRAIN_OCEAN, 9, 0, 254},
-        {TERRAIN_OCEAN, 7, 1, 2},       {TERRAIN_RIVER_FORD, 7, 0, 1}, {TERRAIN_RIVER_FORD, 7, 1, 255},
-        {TERRAIN_RIVER_FORD, 9, 0, 3},  {TERRAIN_PORT, 10, 0, 1},     {TERRAIN_STREAM, 4, 0, 254},
-        {TERRAIN_ESCARPMENT, 5, 1, 1},  {TERRAIN_RIVER, 8, 0, 255},   {TERRAIN_ROUGH, 8, 1, 3},
+        {TERRAIN_CLEAR, 2, 0, 2},         {TERRAIN_FOREST, 2, 0, 4},     {TERRAIN_FOREST, 2, 1, 254},
+        {TERRAIN_BOCAGE, 1, 0, 254},      {TERRAIN_HILL, 1, 1, 3},       {TERRAIN_MOUNTAIN, 5, 0, 1},
+        {TERRAIN_MOUNTAIN, 3, 1, 254},    {TERRAIN_SWAMP, 0, 0, 4},      {TERRAIN_SWAMP, 0, 1, 2},
+        {TERRAIN_SWAMP, 4, 0, 255},       {TERRAIN_SWAMP, 4, 1, 1},      {TERRAIN_OCEAN, 9, 0, 254},
+        {TERRAIN_OCEAN, 7, 1, 2},         {TERRAIN_RIVER_FORD, 7, 0, 1}, {TERRAIN_RIVER_FORD, 7, 1, 255},
+        {TERRAIN_RIVER_FORD, 9, 0, 3},    {TERRAIN_PORT, 10, 0, 1},      {TERRAIN_STREAM, 4, 0, 254},
+        {TERRAIN_ESCARPMENT, 5, 1, 1},    {TERRAIN_RIVER, 8, 0, 255},    {TERRAIN_ROUGH, 8, 1, 3},
         {TERRAIN_FORTIFICATION, 8, 1, 2}, {TERRAIN_FUTURE_USE, 2, 1, 2},
     };
     for (const Case& c : cases)
@@ -157,9 +157,9 @@ TEST_F(MoveRange, BattleshipsKeepOffTheCoastAndOffFriendlyNeighbours) {
     UnitRecord* ship = Put(0, 0, EQ_BATTLESHIP, 3, 4);
     Put(0, 1, EQ_DESTROYER, 10, 4);
     ComputeMoveRange(ship, 255, 255);
-    EXPECT_EQ(State(0, 6, 4), MOVE_BLOCKED);         // port beside land
-    EXPECT_EQ(GetMovePointsAt(0, 1, 4), 255);         // second ring
-    EXPECT_EQ(GetMovePointsAt(0, 9, 4), 255);         // beside a friend: pass, not stop
+    EXPECT_EQ(State(0, 6, 4), MOVE_BLOCKED);   // port beside land
+    EXPECT_EQ(GetMovePointsAt(0, 1, 4), 255);  // second ring
+    EXPECT_EQ(GetMovePointsAt(0, 9, 4), 255);  // beside a friend: pass, not stop
     EXPECT_TRUE(State(0, 9, 4) & MOVE_FRIEND);
     EXPECT_EQ(GetMovePointsAt(0, 11, 4), 255);
     EXPECT_EQ(GetMovePointsAt(0, 8, 4), 1);

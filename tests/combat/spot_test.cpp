@@ -12,7 +12,7 @@ TEST_F(Spotting, AnOwnedCitySeesItselfAndItsNeighboursWithoutUnits) {
     SetTerrain(10, 10, TERRAIN_CLEAR);
     SetOwner(10, 10, 0);  // owned Clear sees nothing
     SetTerrain(14, 4, TERRAIN_PORT);
-    SetOwner(14, 4, 1);  // the other side's port
+    SetOwner(14, 4, 1);                                  // the other side's port
     gScenario.hexes[2][2].bits |= 1u << HEX_SEEN_SHIFT;  // stale bit from an earlier turn
     gScenario.hexes[2][2].bits |= 1u << (HEX_SEEN_SHIFT + 1);
     InitSpotting(0);

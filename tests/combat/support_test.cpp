@@ -46,11 +46,9 @@ TEST_F(Support, FlakAndAirDefenceFireByDistance) {
         int eq, x, y;
         bool fires;
     } cases[] = {
-        {EQ_FLAK, 5, 5, false},   // on the attacked hex itself
-        {EQ_FLAK, 5, 4, true},    // next to the attacker
-        {EQ_FLAK, 5, 3, false},
-        {EQ_AIRDEF, 5, 5, false},
-        {EQ_AIRDEF, 5, 3, true},  // range 2 at distance 2
+        {EQ_FLAK, 5, 5, false},                                                       // on the attacked hex itself
+        {EQ_FLAK, 5, 4, true},                                                        // next to the attacker
+        {EQ_FLAK, 5, 3, false},   {EQ_AIRDEF, 5, 5, false}, {EQ_AIRDEF, 5, 3, true},  // range 2 at distance 2
         {EQ_AIRDEF, 5, 2, false},
     };
     for (const Case& c : cases) {
@@ -168,8 +166,8 @@ TEST_F(Support, LevelBombersWearDownFuelAndAmmunition) {
     Load(bomber, tank);
     int suppression = 0, strength = 0;
     BomberStrikeValues(0, &suppression, &strength);
-    EXPECT_EQ(suppression, 3);       // 30 x 10 / 100
-    EXPECT_EQ(strength, 30 + 10);    // 30 x 10 / 10 + level x 10
+    EXPECT_EQ(suppression, 3);     // 30 x 10 / 100
+    EXPECT_EQ(strength, 30 + 10);  // 30 x 10 / 10 + level x 10
     LevelBomberSupplyDamage(0, 1, false, true);
     EXPECT_EQ(+gCombatInfo[1].unit.fuel, 60);  // a prediction only adds suppression
     EXPECT_EQ(gCombatInfo[1].suppression, 3);
@@ -238,7 +236,7 @@ TEST_F(Support, CaptureTakesTheHexAndPaysPrestigeOnce) {
     EXPECT_FALSE(CaptureHex(own));
     gScenario.hexes[5][5].bits = 0;
     EXPECT_FALSE(CaptureHex(Put(0, 3, EQ_TANK, 5, 5)));  // nobody owns it
-    gScenario.hexes[5][5].bits = 7u << HEX_OWNER_SHIFT;   // owner beyond the players
+    gScenario.hexes[5][5].bits = 7u << HEX_OWNER_SHIFT;  // owner beyond the players
     EXPECT_FALSE(CaptureHex(Put(0, 3, EQ_TANK, 5, 5)));
 }
 

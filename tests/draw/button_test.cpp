@@ -16,16 +16,16 @@ TEST(ButtonNumbers, RangesBasesAndStateOffsets) {
         const ShapeSheet* sheet;
         int frame, pressed, disabled;
     } cases[] = {
-        {0, &gMainButtonShapes, 0, 71, 142},     {30, &gMainButtonShapes, 30, 71, 142},
-        {91, &gMainButtonShapes, 91, 71, 142},   {92, &gPurchaseShapes, 0, 20, 40},
-        {100, &gPurchaseShapes, 8, 20, 40},      {134, &gPurchaseShapes, 42, 20, 40},
-        {135, &gStartScreenShapes, 0, 10, 0},    {146, &gStartScreenShapes, 11, 10, 0},
-        {147, &gDossierShapes, 0, 0, 0},         {184, &gInspectShapes, 19, 0, 0},
-        {197, &gLoadSaveShapes, 12, 10, 20},     {220, &gForcesShapes, 22, 9, 18},
-        {228, &gScenarioShapes, 5, 9, 18},       {233, &gCampaignShapes, -1, 9, 18},
-        {244, &gMultiplayerShapes, 3, 9, 18},    {284, &gEditScenShapes, 24, 19, 38},
-        {290, &gCareerShapes, 1, 0, 0},          {292, &gNewEquipShapes, 1, 0, 0},
-        {293, &gHotkeyShapes, 0, 0, 0},          {314, &gViewUnitShapes, 20, 1, 1},
+        {0, &gMainButtonShapes, 0, 71, 142},   {30, &gMainButtonShapes, 30, 71, 142},
+        {91, &gMainButtonShapes, 91, 71, 142}, {92, &gPurchaseShapes, 0, 20, 40},
+        {100, &gPurchaseShapes, 8, 20, 40},    {134, &gPurchaseShapes, 42, 20, 40},
+        {135, &gStartScreenShapes, 0, 10, 0},  {146, &gStartScreenShapes, 11, 10, 0},
+        {147, &gDossierShapes, 0, 0, 0},       {184, &gInspectShapes, 19, 0, 0},
+        {197, &gLoadSaveShapes, 12, 10, 20},   {220, &gForcesShapes, 22, 9, 18},
+        {228, &gScenarioShapes, 5, 9, 18},     {233, &gCampaignShapes, -1, 9, 18},
+        {244, &gMultiplayerShapes, 3, 9, 18},  {284, &gEditScenShapes, 24, 19, 38},
+        {290, &gCareerShapes, 1, 0, 0},        {292, &gNewEquipShapes, 1, 0, 0},
+        {293, &gHotkeyShapes, 0, 0, 0},        {314, &gViewUnitShapes, 20, 1, 1},
     };
     for (const Case& k : cases) {
         int n = k.number;
@@ -57,12 +57,14 @@ struct Buttons : DrawScreen {
         std::memset(gTextColourMap, 255, sizeof gTextColourMap);
         gTextColour = 255;
         SelectFont(font.data());
-        savedPurchase = gPurchaseShapes, savedMain = gMainButtonShapes, savedView = gViewUnitShapes, savedForces = gForcesShapes;
+        savedPurchase = gPurchaseShapes, savedMain = gMainButtonShapes, savedView = gViewUnitShapes,
+        savedForces = gForcesShapes;
         purchase.Set(NumberedSheet(83, 20, 10));
         main.Set(NumberedSheet(400, 20, 10));
         view.Set(NumberedSheet(22, 4, 4));
         forces.Set(NumberedSheet(41, 4, 4));
-        gPurchaseShapes = purchase.sheet, gMainButtonShapes = main.sheet, gViewUnitShapes = view.sheet, gForcesShapes = forces.sheet;
+        gPurchaseShapes = purchase.sheet, gMainButtonShapes = main.sheet, gViewUnitShapes = view.sheet,
+        gForcesShapes = forces.sheet;
         savedText = gTextAreas[TEXT_GUI].slots[101];
         gTextAreas[TEXT_GUI].slots[101] = gBuyText;
         table[0] = Hotspot{HS_ENABLED | HS_VISIBLE | HS_LABEL, 100, 100, 124, 124, 100, 101, 0};
@@ -78,7 +80,8 @@ struct Buttons : DrawScreen {
         gNumHotspots = 0;
         gFlashButton = gAnimButton = -1;
         gTextAreas[TEXT_GUI].slots[101] = savedText;
-        gPurchaseShapes = savedPurchase, gMainButtonShapes = savedMain, gViewUnitShapes = savedView, gForcesShapes = savedForces;
+        gPurchaseShapes = savedPurchase, gMainButtonShapes = savedMain, gViewUnitShapes = savedView,
+        gForcesShapes = savedForces;
         gCurrentFont = nullptr;
         DrawScreen::TearDown();
     }
@@ -191,9 +194,9 @@ TEST_F(Buttons, TooltipPlacesTheHelpByScreenAndHidesItForPassThroughRecords) {
         int32_t state;
         int x, y;
     } cases[] = {
-        {1, 100 - 15, 100 - 15},       // start screen: left of and above the button
-        {5, 100, 126},                 // purchase: under the button
-        {30, 318 - 7, 59},             // unit info panel: centred on the panel
+        {1, 100 - 15, 100 - 15},           // start screen: left of and above the button
+        {5, 100, 126},                     // purchase: under the button
+        {30, 318 - 7, 59},                 // unit info panel: centred on the panel
         {4, 100 - 15 - 15, 100 + 12 - 5},  // elsewhere: left of the button, centred on it
     };
     for (const Case& k : cases) {

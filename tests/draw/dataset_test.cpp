@@ -51,13 +51,13 @@ TEST_F(Archive, EverySheetHasTheFramesTheScreensUse) {
     struct Need {
         const char* name;
         int frames;
-    } needs[] = {{"mouse.shp", 31},    {"unitfire.shp", 163}, {"explode.shp", 264}, {"hex.shp", 1},
+    } needs[] = {{"mouse.shp", 31},     {"unitfire.shp", 163}, {"explode.shp", 264}, {"hex.shp", 1},
                  {"mainbutn.shp", 400}, {"unitinfo.shp", 281}, {"purchase.shp", 83}, {"flags1.shp", 103},
-                 {"turnplt.shp", 49},  {"viewunit.shp", 22},  {"dossier.shp", 17},  {"hotkey.shp", 1},
-                 {"newequip.shp", 2},  {"career.shp", 2},     {"inspect.shp", 20},  {"loadsave.shp", 33},
-                 {"forces.shp", 43},   {"scenario.shp", 28},  {"campaign.shp", 25}, {"mltiplyr.shp", 37},
-                 {"editscen.shp", 67}, {"textbox.shp", 9},    {"startscr.shp", 22}, {"tbd.shp", 9},
-                 {"i30.shp", 9},       {"gp20.shp", 9},       {"gen20.shp", 9},     {"bridg.shp", 9}};
+                 {"turnplt.shp", 49},   {"viewunit.shp", 22},  {"dossier.shp", 17},  {"hotkey.shp", 1},
+                 {"newequip.shp", 2},   {"career.shp", 2},     {"inspect.shp", 20},  {"loadsave.shp", 33},
+                 {"forces.shp", 43},    {"scenario.shp", 28},  {"campaign.shp", 25}, {"mltiplyr.shp", 37},
+                 {"editscen.shp", 67},  {"textbox.shp", 9},    {"startscr.shp", 22}, {"tbd.shp", 9},
+                 {"i30.shp", 9},        {"gp20.shp", 9},       {"gen20.shp", 9},     {"bridg.shp", 9}};
     for (const Need& n : needs) {
         const std::vector<uint8_t> file = Member(n.name);
         ASSERT_FALSE(file.empty()) << n.name;
@@ -115,7 +115,8 @@ TEST_F(Archive, FontsHaveTheLettersOfTheThreeLanguages) {
         ASSERT_TRUE(CheckFontImage(font.data(), int32_t(font.size()))) << name;
         EXPECT_EQ(GetGlyphHeight(font.data()), 8);
         for (int c = 0; c < 0x20; ++c) EXPECT_EQ(GetGlyphWidth(font.data(), uint8_t(c)), 0) << c;
-        for (unsigned char c : std::string("AZaz09|[]%/:()-,.\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8\xEA\xE0\xE7\xF4\xC9\x9C"))
+        for (unsigned char c :
+             std::string("AZaz09|[]%/:()-,.\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8\xEA\xE0\xE7\xF4\xC9\x9C"))
             EXPECT_GT(GetGlyphWidth(font.data(), c), 0) << name << " " << int(c);
     }
 }
@@ -144,7 +145,8 @@ TEST(TextFiles, EveryLanguageHasEveryIndex) {
             const std::string bytes = ReadFile(std::string(VK_GAME_DIR) + n.base + suffix);
             char* slots[1000] = {};
             int count = 0;
-            ASSERT_TRUE(ParseTextInto(slots, 1000, reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()), &count));
+            ASSERT_TRUE(ParseTextInto(slots, 1000, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                      int32_t(bytes.size()), &count));
             EXPECT_EQ(count, n.strings) << n.base << suffix;
             // One string per line: no line was split or cut.
             int lines = 0;
@@ -158,7 +160,9 @@ TEST(TextFiles, EveryLanguageHasEveryIndex) {
         }
     }
     const std::string de = ReadFile(std::string(VK_GAME_DIR) + "gui97.deu");
-    EXPECT_NE(de.find("N\xE4" "chste Einheit"), std::string::npos);  // Windows-1252 letters
+    EXPECT_NE(de.find("N\xE4"
+                      "chste Einheit"),
+              std::string::npos);  // Windows-1252 letters
 }
 
 TEST(StartUp, PassesEveryStepWithTheDefaultData) {
@@ -189,7 +193,8 @@ struct TestScreen : DrawScreen {
         ASSERT_TRUE(FFOpenArchive(VK_GAME_DIR "vornak2.dat", 10));
         gGamePaletteLoaded = false;
         ASSERT_TRUE(InitPalette());
-        const char* names[] = {"mainbutn.shp", "purchase.shp", "scenario.shp", "flags1.shp", "loadsave.shp", "textbox.shp"};
+        const char* names[] = {"mainbutn.shp", "purchase.shp", "scenario.shp",
+                               "flags1.shp",   "loadsave.shp", "textbox.shp"};
         for (int i = 0; i < 6; ++i) sheets[i].Set(Member(names[i]));
         saved[0] = gMainButtonShapes, saved[1] = gPurchaseShapes, saved[2] = gScenarioShapes, saved[3] = gFlagShapes,
         saved[4] = gLoadSaveShapes;
@@ -236,7 +241,8 @@ TEST_F(TestScreen, PanelsButtonsAndThreeLanguagesAreDrawnLegibly) {
     std::snprintf(captions[0], sizeof captions[0], "%s", "Normal");
     std::snprintf(captions[1], sizeof captions[1], "%s", "Pressed");
     std::snprintf(captions[2], sizeof captions[2], "%s", "Disabled");
-    char* saved[3] = {gTextAreas[TEXT_GUI].slots[900], gTextAreas[TEXT_GUI].slots[901], gTextAreas[TEXT_GUI].slots[902]};
+    char* saved[3] = {gTextAreas[TEXT_GUI].slots[900], gTextAreas[TEXT_GUI].slots[901],
+                      gTextAreas[TEXT_GUI].slots[902]};
     for (int i = 0; i < 3; ++i) gTextAreas[TEXT_GUI].slots[900 + i] = captions[i];
     static Hotspot table[64];
     int n = 0;
@@ -244,10 +250,23 @@ TEST_F(TestScreen, PanelsButtonsAndThreeLanguagesAreDrawnLegibly) {
     const int shapes[] = {22, 25, 26, 27, 28, 29, 30, 31, 32, 36, 37, 38, 40, 42};
     for (int look = 0; look < 3; ++look) {
         const int y = 108 + look * 28;
-        table[n++] = Hotspot{uint16_t(HS_VISIBLE | HS_LABEL | looks[look]), 150, int16_t(y), 174, int16_t(y + 24), 63, int16_t(900 + look), 0};
+        table[n++] = Hotspot{uint16_t(HS_VISIBLE | HS_LABEL | looks[look]),
+                             150,
+                             int16_t(y),
+                             174,
+                             int16_t(y + 24),
+                             63,
+                             int16_t(900 + look),
+                             0};
         for (size_t k = 0; k < sizeof shapes / sizeof shapes[0]; ++k)
-            table[n++] = Hotspot{uint16_t(HS_VISIBLE | looks[look]), int16_t(250 + 25 * int(k)), int16_t(y), 0, 0,
-                                 int16_t(shapes[k]), -1, 0};
+            table[n++] = Hotspot{uint16_t(HS_VISIBLE | looks[look]),
+                                 int16_t(250 + 25 * int(k)),
+                                 int16_t(y),
+                                 0,
+                                 0,
+                                 int16_t(shapes[k]),
+                                 -1,
+                                 0};
     }
     table[n] = Hotspot{HS_END};
     gHotspotList = table;
@@ -288,7 +307,8 @@ TEST_F(TestScreen, PanelsButtonsAndThreeLanguagesAreDrawnLegibly) {
         int ink = 0, shadow = 0;
         const int y = 300 + lang * 22;
         for (int row = y; row < y + 8; ++row)
-            for (int x = 50; x < 600; ++x) ink += front[row * 640 + x] == 227, shadow += front[(row + 1) * 640 + x] == 15;
+            for (int x = 50; x < 600; ++x)
+                ink += front[row * 640 + x] == 227, shadow += front[(row + 1) * 640 + x] == 15;
         EXPECT_GT(ink, 300) << lang;
         EXPECT_GT(shadow, 200) << lang;
     }
@@ -311,6 +331,7 @@ TEST_F(TestScreen, PanelsButtonsAndThreeLanguagesAreDrawnLegibly) {
             bmp[54 + 4 * i] = pal[i].blue, bmp[55 + 4 * i] = pal[i].green, bmp[56 + 4 * i] = pal[i].red;
         }
         for (int y = 0; y < 480; ++y) std::memcpy(&bmp[1078 + size_t(479 - y) * 640], front + y * 640, 640);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
     }
 }

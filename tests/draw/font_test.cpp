@@ -121,12 +121,19 @@ TEST(FontFile, DamagedFontsAreRefused) {
         return CheckFontImage(f.data(), int32_t(f.size()));
     };
     EXPECT_FALSE(with([](std::vector<uint8_t>& f) { f.resize(1000); })) << "short header";
-    EXPECT_FALSE(with([](std::vector<uint8_t>& f) { uint32_t o = uint32_t(f.size()); std::memcpy(&f[16 + 4 * 'A'], &o, 4); }))
-        << "glyph offset outside the file";
-    EXPECT_FALSE(with([](std::vector<uint8_t>& f) { uint32_t o = 4; std::memcpy(&f[16 + 4 * 'A'], &o, 4); }))
-        << "glyph offset inside the header";
+    EXPECT_FALSE(with([](std::vector<uint8_t>& f) {
+        uint32_t o = uint32_t(f.size());
+        std::memcpy(&f[16 + 4 * 'A'], &o, 4);
+    })) << "glyph offset outside the file";
+    EXPECT_FALSE(with([](std::vector<uint8_t>& f) {
+        uint32_t o = 4;
+        std::memcpy(&f[16 + 4 * 'A'], &o, 4);
+    })) << "glyph offset inside the header";
     EXPECT_FALSE(with([](std::vector<uint8_t>& f) { f.resize(f.size() - 3); })) << "last glyph cut short";
-    EXPECT_FALSE(with([](std::vector<uint8_t>& f) { uint32_t h = 0; std::memcpy(&f[8], &h, 4); })) << "zero height";
+    EXPECT_FALSE(with([](std::vector<uint8_t>& f) {
+        uint32_t h = 0;
+        std::memcpy(&f[8], &h, 4);
+    })) << "zero height";
     EXPECT_FALSE(with([](std::vector<uint8_t>& f) {
         uint32_t at;
         std::memcpy(&at, &f[16 + 4 * 'Z'], 4);
@@ -208,9 +215,9 @@ TEST_F(TextBoxes, BackgroundGroups) {
         const ShapeSheet* sheet;
         int frame, x, y;
     } cases[] = {
-        {1, &gMainButtonShapes, 0, -86, -11},  {4, &gMainButtonShapes, 3, -46, -18},
-        {7, &gMainButtonShapes, 7, -78, -26},  {57, &gDossierShapes, 0, -5, -5},
-        {169, &gScenarioShapes, 0, -38, -63},  {185, &gMultiplayerShapes, 0, -52, -58},
+        {1, &gMainButtonShapes, 0, -86, -11}, {4, &gMainButtonShapes, 3, -46, -18},
+        {7, &gMainButtonShapes, 7, -78, -26}, {57, &gDossierShapes, 0, -5, -5},
+        {169, &gScenarioShapes, 0, -38, -63}, {185, &gMultiplayerShapes, 0, -52, -58},
         {0, &gMainButtonShapes, 0, 0, 0},
     };
     for (const Case& k : cases) {

@@ -40,8 +40,8 @@ TEST(Palette, FixedMeaningsReadAsIntended) {
     BuildDesignedPalette(p);
     auto lum = [&](int i) { return p[i].red * 3 + p[i].green * 6 + p[i].blue; };
     EXPECT_EQ(lum(COLOUR_BLACK), 0);
-    EXPECT_GT(lum(COLOUR_TEXT), lum(COLOUR_SHADOW) + 1500);  // text stands off its shadow
-    EXPECT_GT(lum(COLOUR_OUTLINE), lum(COLOUR_CAPTION));     // pressed caption brighter than normal
+    EXPECT_GT(lum(COLOUR_TEXT), lum(COLOUR_SHADOW) + 1500);   // text stands off its shadow
+    EXPECT_GT(lum(COLOUR_OUTLINE), lum(COLOUR_CAPTION));      // pressed caption brighter than normal
     EXPECT_GT(lum(COLOUR_CAPTION), lum(COLOUR_CAPTION_OFF));  // disabled caption dimmer
     EXPECT_GT(p[COLOUR_WARNING].red, p[COLOUR_WARNING].green + 80);
     EXPECT_GT(lum(COLOUR_HELP_INK), lum(COLOUR_SHADOW) + 1000);

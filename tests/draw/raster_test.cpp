@@ -88,9 +88,9 @@ TEST(Raster, LinesDrawExactlyTheVisiblePixelsOfTheUnclippedLine) {
     struct Case {
         int x0, y0, x1, y1, expected;
     } cases[] = {
-        {5, 5, 5, 5, 0},      {-8, 3, -2, 15, 2},   {-10, -3, 30, 12, 1}, {25, -6, -4, 27, 1},
-        {0, 0, 19, 19, 0},    {3, 17, 17, 2, 0},    {-5, 9, 40, 9, 1},    {7, -20, 7, 50, 1},
-        {19, 0, 0, 7, 0},     {-100, -37, 200, 77, 1}, {-3, -3, -1, -1, 2}, {20, 0, 30, 19, 2},
+        {5, 5, 5, 5, 0},   {-8, 3, -2, 15, 2},      {-10, -3, 30, 12, 1}, {25, -6, -4, 27, 1},
+        {0, 0, 19, 19, 0}, {3, 17, 17, 2, 0},       {-5, 9, 40, 9, 1},    {7, -20, 7, 50, 1},
+        {19, 0, 0, 7, 0},  {-100, -37, 200, 77, 1}, {-3, -3, -1, -1, 2},  {20, 0, 30, 19, 2},
     };
     for (const Case& k : cases) {
         std::fill(c.px.begin(), c.px.end(), 0);
@@ -137,7 +137,8 @@ TEST(Raster, CopyPaneOntoItselfAndFill) {
             for (int y = 0; y < 12; ++y)
                 for (int x = 0; x < 16; ++x) {
                     const int sx = x - dx, sy = y - dy;
-                    const uint8_t want = (sx >= 0 && sx < 16 && sy >= 0 && sy < 12) ? before[size_t(sy) * 16 + sx] : before[size_t(y) * 16 + x];
+                    const uint8_t want = (sx >= 0 && sx < 16 && sy >= 0 && sy < 12) ? before[size_t(sy) * 16 + sx]
+                                                                                    : before[size_t(y) * 16 + x];
                     ASSERT_EQ(c.At(x, y), want) << dx << "," << dy << " at " << x << "," << y;
                 }
         }

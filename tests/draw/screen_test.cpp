@@ -24,7 +24,10 @@ TEST_F(DirtyList, MergeClampAndOverflow) {
         bool all;
     } cases[] = {
         {"touching rectangles merge", {{10, 10, 19, 19}, {20, 10, 29, 19}}, {{10, 10, 30, 20}}, false},
-        {"apart rectangles stay apart", {{10, 10, 19, 19}, {21, 10, 29, 19}}, {{10, 10, 20, 20}, {21, 10, 30, 20}}, false},
+        {"apart rectangles stay apart",
+         {{10, 10, 19, 19}, {21, 10, 29, 19}},
+         {{10, 10, 20, 20}, {21, 10, 30, 20}},
+         false},
         {"overlap of two grows only the first",
          {{0, 0, 9, 9}, {30, 0, 39, 9}, {5, 5, 34, 6}},
          {{0, 0, 35, 10}, {30, 0, 40, 10}},

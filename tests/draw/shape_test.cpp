@@ -78,9 +78,9 @@ TEST(Shapes, ClippingShowsExactlyTheVisiblePart) {
         }
     }
     Canvas c(20, 20);
-    EXPECT_EQ(DrawShape(&c.pane, file.data(), 0, 20, 0), -3);   // wholly right of the pane
-    EXPECT_EQ(DrawShape(&c.pane, file.data(), 0, 0, -9), -3);   // wholly above
-    EXPECT_EQ(DrawShape(&c.pane, file.data(), 1, 0, 0), -4);    // no such frame
+    EXPECT_EQ(DrawShape(&c.pane, file.data(), 0, 20, 0), -3);  // wholly right of the pane
+    EXPECT_EQ(DrawShape(&c.pane, file.data(), 0, 0, -9), -3);  // wholly above
+    EXPECT_EQ(DrawShape(&c.pane, file.data(), 1, 0, 0), -4);   // no such frame
     const std::vector<uint8_t> empty = BuildShapeFile({EncodeShapeBlock(nullptr, 0, 0, 0, 0, 0, 0)});
     ASSERT_EQ(GetShapeCount(empty.data(), int32_t(empty.size())), 1);
     EXPECT_EQ(DrawShape(&c.pane, empty.data(), 0, 5, 5), -4);
@@ -112,10 +112,24 @@ TEST(Shapes, DamagedFilesAreRefused) {
     SetTraceCapture(true);
     ClearTraceCapture();
     EXPECT_EQ(with([](std::vector<uint8_t>& f) { f.resize(6); }), 0) << "shorter than a header";
-    EXPECT_EQ(with([](std::vector<uint8_t>& f) { uint32_t n = 1000; std::memcpy(&f[4], &n, 4); }), 0) << "table past the end";
-    EXPECT_EQ(with([](std::vector<uint8_t>& f) { uint32_t o = uint32_t(f.size()) - 4; std::memcpy(&f[8], &o, 4); }), 0)
+    EXPECT_EQ(with([](std::vector<uint8_t>& f) {
+                  uint32_t n = 1000;
+                  std::memcpy(&f[4], &n, 4);
+              }),
+              0)
+        << "table past the end";
+    EXPECT_EQ(with([](std::vector<uint8_t>& f) {
+                  uint32_t o = uint32_t(f.size()) - 4;
+                  std::memcpy(&f[8], &o, 4);
+              }),
+              0)
         << "frame past the end";
-    EXPECT_EQ(with([](std::vector<uint8_t>& f) { f.pop_back(); f.pop_back(); }), 0) << "rows cut short";
+    EXPECT_EQ(with([](std::vector<uint8_t>& f) {
+                  f.pop_back();
+                  f.pop_back();
+              }),
+              0)
+        << "rows cut short";
     EXPECT_EQ(with([](std::vector<uint8_t>& f) {
                   uint32_t at;
                   std::memcpy(&at, &f[8], 4);
@@ -130,7 +144,11 @@ TEST(Shapes, DamagedFilesAreRefused) {
               }),
               0)
         << "bad bounds";
-    EXPECT_EQ(with([](std::vector<uint8_t>& f) { uint32_t o = uint32_t(f.size()) - 2; std::memcpy(&f[12], &o, 4); }), 0)
+    EXPECT_EQ(with([](std::vector<uint8_t>& f) {
+                  uint32_t o = uint32_t(f.size()) - 2;
+                  std::memcpy(&f[12], &o, 4);
+              }),
+              0)
         << "colour list past the end";
     EXPECT_NE(std::string(TraceCaptured()).find("GetShapeCount"), std::string::npos);
     SetTraceCapture(false);

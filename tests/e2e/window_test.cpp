@@ -9,8 +9,9 @@ TEST(Window, OpensUnderAVirtualDisplayAndClosesInOrder) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     GameFolder game;
     std::string script = game.Script("wait 1500\nmove 320 240\nscreenshot\nwait 300\nclose\n");
-    std::string command = "cd " + game.dir.path + " && xvfb-run -a -s '-screen 0 1280x1024x24' ./vornak --video=sdl:script=" +
-                          script + " > out.txt 2>&1";
+    std::string command = "cd " + game.dir.path +
+                          " && xvfb-run -a -s '-screen 0 1280x1024x24' ./vornak --video=sdl:script=" + script +
+                          " > out.txt 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << game.Read("out.txt");

@@ -94,8 +94,7 @@ struct InputScreen : ::testing::Test {
         gHelpSaveSurface = gHelpTextSurface = nullptr;
         gCurrentFont = nullptr;
         MSG m;
-        while (PlatPeekMessage(&m, true) && m.message != WM_QUIT) {
-        }
+        while (PlatPeekMessage(&m, true) && m.message != WM_QUIT) {}
         PlatShutdown();
     }
     static void ResetSheets() {

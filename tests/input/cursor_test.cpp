@@ -247,8 +247,8 @@ TEST_F(Cursor, TheAttackCursorShowsBothFlagsAndThePredictedLosses) {
     uint8_t* px = nullptr;
     int32_t pitch = 0, h = 0;
     ASSERT_EQ(DdLock(gMouseSurface, &px, &pitch, &h), DD_OK);
-    EXPECT_EQ(px[9 * pitch + 20], 3);    // frame 2 of the flags, colour 3, at (4, 9)
-    EXPECT_EQ(px[9 * pitch + 40], 255);  // no flag for nation 0
+    EXPECT_EQ(px[9 * pitch + 20], 3);         // frame 2 of the flags, colour 3, at (4, 9)
+    EXPECT_EQ(px[9 * pitch + 40], 255);       // no flag for nation 0
     EXPECT_EQ(px[27 * pitch + 15], 16);       // frame 15, colour 16, below the cursor frame
     EXPECT_EQ(px[27 * pitch + 41 + 5], 255);  // no defender digit
     EXPECT_EQ(px[0], 2);                      // frame 1 of the cursor over them

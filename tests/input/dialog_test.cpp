@@ -39,11 +39,34 @@ TEST_F(TextDialog, ButtonsAndKeysEndItEachTheirWay) {
         void (*input)();
         const char* answer;
     } cases[] = {
-        {"OK clicked", [] { Type("Panzer"); Click(kOkX, kButtonY); }, "Panzer"},
-        {"Cancel clicked", [] { Type("Panzer"); Click(kCancelX, kButtonY); }, "<none>"},
-        {"Escape does nothing, then OK", [] { Type("ab"); Key(VK_ESCAPE); Click(kOkX, kButtonY); }, "ab"},
+        {"OK clicked",
+         [] {
+             Type("Panzer");
+             Click(kOkX, kButtonY);
+         },
+         "Panzer"},
+        {"Cancel clicked",
+         [] {
+             Type("Panzer");
+             Click(kCancelX, kButtonY);
+         },
+         "<none>"},
+        {"Escape does nothing, then OK",
+         [] {
+             Type("ab");
+             Key(VK_ESCAPE);
+             Click(kOkX, kButtonY);
+         },
+         "ab"},
         {"an empty text gives none", [] { Key(VK_RETURN); }, "<none>"},
-        {"backspace and delete edit", [] { Type("abcd"); Key(VK_BACK); Key(VK_HOME); Key(VK_DELETE); Key(VK_RETURN); },
+        {"backspace and delete edit",
+         [] {
+             Type("abcd");
+             Key(VK_BACK);
+             Key(VK_HOME);
+             Key(VK_DELETE);
+             Key(VK_RETURN);
+         },
          "bc"},
         {"a press on OK released elsewhere is no click",
          [] {

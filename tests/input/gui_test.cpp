@@ -26,7 +26,8 @@ Hotspot gList[] = {
 TEST_F(Gui, ScrollThumbMetricsAndPositions) {
     struct Case {
         int total, visible, step, positions, per100;
-    } cases[] = {{30, 10, 1, 20, 1080}, {30, 10, 2, 10, 2160}, {10, 10, 1, 0, 0}, {5, 10, 1, -5, 0}, {11, 10, 1, 1, 21600}};
+    } cases[] = {
+        {30, 10, 1, 20, 1080}, {30, 10, 2, 10, 2160}, {10, 10, 1, 0, 0}, {5, 10, 1, -5, 0}, {11, 10, 1, 1, 21600}};
     for (const Case& c : cases) {
         int p = -1, n = -1;
         GetScrollThumbMetrics(&p, &n, c.total, c.visible, 100, 340, c.step);
@@ -95,8 +96,8 @@ TEST_F(Gui, TheTextBoxStaysOverTheScreenUntilAClick) {
     EXPECT_EQ(gGameMode, STATE_TEXT_BOX);
     EXPECT_EQ(gHotspotList, gTextBoxButtons);
     // Drawn: the nine frames around and the text in colour 232 inside.
-    EXPECT_EQ(BackAt(1, 11), 1);       // the top-left corner, frame 0
-    EXPECT_EQ(BackAt(205, 105), 4);    // the bottom-right corner, frame 3
+    EXPECT_EQ(BackAt(1, 11), 1);     // the top-left corner, frame 0
+    EXPECT_EQ(BackAt(205, 105), 4);  // the bottom-right corner, frame 3
     EXPECT_GT(CountColour(DdDebugFrontPixels(), 10, 20, 200, 100, 232), 0);
     Click(400, 300);
     for (int i = 0; i < 20 && gGameMode == STATE_TEXT_BOX; i++) PumpMessagesAndDraw();

@@ -48,11 +48,16 @@ TEST_F(Buttons, PressAndReleaseClickOnceAndDragsLeaveNoneHeld) {
         int a, b, c, d;
     } cases[] = {
         {"press and release on A", "move 120 110\nwait 20\ndown\nwait 20\nup\nwait 20\n", 1, 0, 0, 0},
-        {"drag from A onto B", "move 120 110\nwait 20\ndown\nwait 20\nmove 220 110\nwait 20\nup\nwait 20\n", 0, 1, 0, 0},
-        {"drag from A across B and off", "move 120 110\nwait 20\ndown\nwait 20\nmove 220 110\nwait 20\nmove 500 300\n"
-                                         "wait 20\nup\nwait 20\n", 0, 0, 0, 0},
-        {"release over A after a press elsewhere", "move 500 300\nwait 20\ndown\nwait 20\nmove 120 110\nwait 20\n"
-                                                   "up\nwait 20\n", 1, 0, 0, 0},
+        {"drag from A onto B", "move 120 110\nwait 20\ndown\nwait 20\nmove 220 110\nwait 20\nup\nwait 20\n", 0, 1, 0,
+         0},
+        {"drag from A across B and off",
+         "move 120 110\nwait 20\ndown\nwait 20\nmove 220 110\nwait 20\nmove 500 300\n"
+         "wait 20\nup\nwait 20\n",
+         0, 0, 0, 0},
+        {"release over A after a press elsewhere",
+         "move 500 300\nwait 20\ndown\nwait 20\nmove 120 110\nwait 20\n"
+         "up\nwait 20\n",
+         1, 0, 0, 0},
         {"act-on-press fires at the press only", "move 320 110\nwait 20\ndown\nwait 20\nup\nwait 20\n", 0, 0, 1, 0},
         {"presses stop at the pass-through record", "move 420 110\nwait 20\ndown\nwait 20\nup\nwait 20\n", 0, 0, 0, 0},
         {"a right press clicks nothing", "move 120 110\nwait 20\ndown right\nwait 20\nup right\nwait 20\n", 0, 0, 0, 0},
@@ -93,7 +98,8 @@ TEST_F(Buttons, PressedLookFollowsTheMouseWhileHeld) {
 
 TEST_F(Buttons, AKeptPressFollowsADragAlongItsTrack) {
     Hotspot track[] = {
-        {HS_ENABLED | HS_VISIBLE | HS_KEEP_PRESS, 600, 100, 619, 124, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {HS_ENABLED | HS_VISIBLE | HS_KEEP_PRESS, 600, 100, 619, 124, -1, -1, 0, nullptr, nullptr, nullptr, nullptr,
+         nullptr},
         {HS_ENABLED, 600, 100, 619, 400, -1, -1, 0, nullptr, nullptr, ClickA, nullptr, nullptr},
         {HS_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
     };

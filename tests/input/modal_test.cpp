@@ -44,8 +44,14 @@ TEST_F(Modal, ASecondsWaitEndsEarlyOnAKeyOrARelease) {
         {"key", [] { Key('Q'); }, true},
         {"left release", [] { Click(10, 10); }, true},
         {"right release", [] { Click(10, 10, true); }, true},
-        {"system key", [] { InputKey(VK_MENU, true, false); InputKey('X', true, false); InputKey('X', false, false);
-                            InputKey(VK_MENU, false, false); }, false},
+        {"system key",
+         [] {
+             InputKey(VK_MENU, true, false);
+             InputKey('X', true, false);
+             InputKey('X', false, false);
+             InputKey(VK_MENU, false, false);
+         },
+         false},
         {"mouse move", [] { InputMouseMove(50, 60); }, false},
     };
     for (const Case& c : cases) {
@@ -53,8 +59,10 @@ TEST_F(Modal, ASecondsWaitEndsEarlyOnAKeyOrARelease) {
         uint32_t t = PlatTime();
         EXPECT_EQ(WaitSeconds(2, false), 1) << c.name;
         uint32_t took = PlatTime() - t;
-        if (c.early) EXPECT_LT(took, 100u) << c.name;
-        else EXPECT_GE(took, 2000u) << c.name;
+        if (c.early)
+            EXPECT_LT(took, 100u) << c.name;
+        else
+            EXPECT_GE(took, 2000u) << c.name;
         EXPECT_EQ(gGameMode, STATE_HIGH_SCORES) << c.name;
     }
 }

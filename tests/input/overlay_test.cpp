@@ -77,8 +77,10 @@ void RunLevel(size_t level) {
                 RunLevel(l);
                 InputScreen::Key(VK_RETURN);
             })] = level + 1;
-            if (gPlan[level] == TEXT) InputText(20, false, "t", [](char*) {});
-            else InputNumber(3, 0, 9, [](char*) {});
+            if (gPlan[level] == TEXT)
+                InputText(20, false, "t", [](char*) {});
+            else
+                InputNumber(3, 0, 9, [](char*) {});
             break;
         }
         case POPUP:
@@ -149,8 +151,8 @@ TEST_F(Overlays, NestedOverlaysComeBackToThePairTheyFound) {
         EXPECT_EQ(OverlayDepth(), 0) << name;
         // Every level ran, inside its own state.
         ASSERT_EQ(gInside.size(), c.plan.size()) << name;
-        static const int32_t kState[] = {STATE_WAIT, STATE_WAIT, STATE_MESSAGE_BOX, STATE_MESSAGE_BOX,
-                                         STATE_TEXT_ENTRY, STATE_TEXT_ENTRY, STATE_POPUP, STATE_TEXT_BOX};
+        static const int32_t kState[] = {STATE_WAIT,       STATE_WAIT,       STATE_MESSAGE_BOX, STATE_MESSAGE_BOX,
+                                         STATE_TEXT_ENTRY, STATE_TEXT_ENTRY, STATE_POPUP,       STATE_TEXT_BOX};
         for (size_t i = 0; i < c.plan.size(); i++) EXPECT_EQ(gInside[i], kState[c.plan[i]]) << name << i;
         // A panel that leaves through the previous state is not stranded.
         if (c.mode == STATE_UNIT_INFO) {

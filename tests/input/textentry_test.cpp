@@ -23,8 +23,10 @@ struct Step {
 };
 void Play(std::initializer_list<Step> steps) {
     for (const Step& s : steps) {
-        if (s.text) InputScreen::Type(s.text);
-        else InputScreen::Key(s.vk);
+        if (s.text)
+            InputScreen::Type(s.text);
+        else
+            InputScreen::Key(s.vk);
     }
 }
 }  // namespace
@@ -43,8 +45,13 @@ TEST_F(Entry, NumberEntryTypesOverTheDigitsAndKeepsToItsRange) {
         {"escape keeps what was typed", 30, 0, 99, {{0, "4"}, {VK_ESCAPE, nullptr}}, 34, "34"},
         {"below the minimum keeps the old value", 5, 3, 12, {{VK_BACK, nullptr}, {VK_RETURN, nullptr}}, 5, ""},
         {"a starting value out of range is brought in", 50, 1, 12, {{VK_RETURN, nullptr}}, 12, "12"},
-        {"many digits saturate at the maximum", 1, 0, 2000000000, {{0, "99999999999999"}, {VK_RETURN, nullptr}},
-         2000000000, "2000000000"},
+        {"many digits saturate at the maximum",
+         1,
+         0,
+         2000000000,
+         {{0, "99999999999999"}, {VK_RETURN, nullptr}},
+         2000000000,
+         "2000000000"},
     };
     for (const Case& c : cases) {
         Play(c.steps);
@@ -70,15 +77,39 @@ TEST_F(Entry, TextEntryEditsAtTheCaretInInsertAndOverwrite) {
         {"typing at the end", 20, false, "ab", true, {{0, "cd"}}, "abcd", 4},
         {"insert in front", 20, false, "abcd", true, {{VK_HOME, nullptr}, {0, "XY"}}, "XYabcd", 2},
         {"overwrite in front", 20, false, "abcd", false, {{VK_HOME, nullptr}, {0, "XY"}}, "XYcd", 2},
-        {"the Insert key switches to overwrite", 20, false, "abcd", true,
-         {{VK_INSERT, nullptr}, {VK_HOME, nullptr}, {0, "Z"}}, "Zbcd", 1},
-        {"End puts the caret on the last character", 20, false, "abcd", false, {{VK_END, nullptr}, {0, "Q"}},
-         "abcQ", 4},
+        {"the Insert key switches to overwrite",
+         20,
+         false,
+         "abcd",
+         true,
+         {{VK_INSERT, nullptr}, {VK_HOME, nullptr}, {0, "Z"}},
+         "Zbcd",
+         1},
+        {"End puts the caret on the last character",
+         20,
+         false,
+         "abcd",
+         false,
+         {{VK_END, nullptr}, {0, "Q"}},
+         "abcQ",
+         4},
         {"backspace at the end takes the last", 20, false, "abcd", true, {{VK_BACK, nullptr}}, "abc", 3},
-        {"backspace in the text takes the one at the caret", 20, false, "abcd", true,
-         {{VK_HOME, nullptr}, {VK_BACK, nullptr}}, "bcd", 0},
-        {"delete at the last character does nothing", 20, false, "abcd", true, {{VK_END, nullptr}, {VK_DELETE, nullptr}},
-         "abcd", 3},
+        {"backspace in the text takes the one at the caret",
+         20,
+         false,
+         "abcd",
+         true,
+         {{VK_HOME, nullptr}, {VK_BACK, nullptr}},
+         "bcd",
+         0},
+        {"delete at the last character does nothing",
+         20,
+         false,
+         "abcd",
+         true,
+         {{VK_END, nullptr}, {VK_DELETE, nullptr}},
+         "abcd",
+         3},
         {"delete inside", 20, false, "abcd", true, {{VK_HOME, nullptr}, {VK_DELETE, nullptr}}, "bcd", 0},
         {"names only", 20, true, "", true, {{0, "a.b c_1!"}}, "abc_1", 5},
         {"blanks and punctuation in plain text", 20, false, "", true, {{0, "a.b c!\x01\xE9"}}, "a.b c!", 6},

@@ -70,10 +70,17 @@ TEST_F(Queue, AcceleratorsNeedExactlyTheirModifiers) {
         uint32_t key;
         int command;  // -1: none
     } cases[] = {
-        {{}, 'R', 40010},          {{VK_SHIFT}, 'R', 40017}, {{VK_MENU}, 'R', 40033},
-        {{VK_CONTROL}, 'S', 40036}, {{}, 'S', 40016},        {{VK_CONTROL, VK_SHIFT}, 'S', -1},
-        {{VK_CONTROL}, 'Q', 40038}, {{}, VK_ESCAPE, 40046},   {{}, VK_ADD, 40048},
-        {{}, '5', 40027},          {{}, 'Z', -1},
+        {{}, 'R', 40010},
+        {{VK_SHIFT}, 'R', 40017},
+        {{VK_MENU}, 'R', 40033},
+        {{VK_CONTROL}, 'S', 40036},
+        {{}, 'S', 40016},
+        {{VK_CONTROL, VK_SHIFT}, 'S', -1},
+        {{VK_CONTROL}, 'Q', 40038},
+        {{}, VK_ESCAPE, 40046},
+        {{}, VK_ADD, 40048},
+        {{}, '5', 40027},
+        {{}, 'Z', -1},
     };
     for (const Case& c : cases) {
         Seen().clear();
@@ -90,8 +97,7 @@ TEST_F(Queue, AcceleratorsNeedExactlyTheirModifiers) {
             }
         for (uint32_t k : c.held) InputKey(k, false, false);
         InputKey(c.key, false, false);
-        while (PlatPeekMessage(&m, true) && (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)) {
-        }
+        while (PlatPeekMessage(&m, true) && (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)) {}
         if (c.command < 0) {
             EXPECT_FALSE(translated) << c.key;
         } else {

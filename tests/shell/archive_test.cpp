@@ -22,8 +22,11 @@ std::string WriteArchive(const TempDir& dir, const std::map<std::string, std::ve
 struct Archive : ::testing::Test {
     TempDir dir;
     void SetUp() override {
-        std::string path = WriteArchive(dir, {{"mouse.shp", Bytes("MOUSE")}, {"game.pal", Bytes("PAL")},
-                                              {"empty.shp", {}}, {"_under.x", Bytes("U")}, {"9.x", Bytes("9")}});
+        std::string path = WriteArchive(dir, {{"mouse.shp", Bytes("MOUSE")},
+                                              {"game.pal", Bytes("PAL")},
+                                              {"empty.shp", {}},
+                                              {"_under.x", Bytes("U")},
+                                              {"9.x", Bytes("9")}});
         ASSERT_TRUE(FFOpenArchive(path.c_str(), 10));
     }
     void TearDown() override { FFCloseArchive(); }
@@ -84,12 +87,14 @@ TEST(ArchiveDamage, MalformedDirectoriesAreRefusedAtOpen) {
         {"count past the end", patch32(good, 0, 1000)},
         {"offset past the end", patch32(good, 4 + 17, 5000)},
         {"offsets going back", patch32(good, 4 + 17, 10)},
-        {"unsorted", [&] {
+        {"unsorted",
+         [&] {
              auto v = good;
              std::swap(v[8], v[8 + 17]);  // a.shp <-> b.shp names' first letters
              return v;
          }()},
-        {"unterminated name", [&] {
+        {"unterminated name",
+         [&] {
              auto v = good;
              std::memset(&v[8], 'z', 13);
              return v;

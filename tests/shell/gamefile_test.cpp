@@ -116,8 +116,16 @@ TEST(IconNames, SortedWithoutTwinsAndFallbacksByClass) {
     struct Rec {
         const char* icon;
         uint8_t cls;
-    } recs[] = {{"", 0}, {"pz4", CLASS_TANK}, {"PZ4", CLASS_TANK}, {"dd1", CLASS_DESTROYER},
-                {"", CLASS_INFANTRY}, {"TBD", 0}, {"GP20", 0}, {"I30", 0}, {"GEN20", 0}, {"", CLASS_DESTROYER}};
+    } recs[] = {{"", 0},
+                {"pz4", CLASS_TANK},
+                {"PZ4", CLASS_TANK},
+                {"dd1", CLASS_DESTROYER},
+                {"", CLASS_INFANTRY},
+                {"TBD", 0},
+                {"GP20", 0},
+                {"I30", 0},
+                {"GEN20", 0},
+                {"", CLASS_DESTROYER}};
     gNumEquipment = sizeof recs / sizeof recs[0];
     for (int i = 0; i < gNumEquipment; i++) {
         std::memcpy(gEquipment[i].iconName, recs[i].icon, std::strlen(recs[i].icon));

@@ -12,7 +12,8 @@
 
 TEST(Mutation, DamagedArchivesAreRefusedOrReadInBounds) {
     std::map<std::string, std::vector<uint8_t>> members;
-    for (int i = 0; i < 12; i++) members["m" + std::to_string(i) + ".shp"] = std::vector<uint8_t>(size_t(i * 7 + 1), uint8_t(i));
+    for (int i = 0; i < 12; i++)
+        members["m" + std::to_string(i) + ".shp"] = std::vector<uint8_t>(size_t(i * 7 + 1), uint8_t(i));
     std::vector<uint8_t> good;
     ASSERT_TRUE(BuildArchiveImage(members, good));
     TempDir dir;

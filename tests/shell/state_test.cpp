@@ -76,9 +76,9 @@ TEST(EdgeScroll, ScrollsAtTheEdgesOfTheScreenInMapStates) {
     } cases[] = {
         {320, 240, 100, 100, 100, 100, false},  // middle: nothing
         {0, 240, 100, 100, 92, 100, true},
-        {0, 240, 4, 100, 0, 100, true},          // stops at 0 but still redraws
+        {0, 240, 4, 100, 0, 100, true},  // stops at 0 but still redraws
         {0, 240, 0, 100, 0, 100, true},
-        {639, 479, 355, 395, 359, 399, true},    // a corner scrolls both ways to the limits
+        {639, 479, 355, 395, 359, 399, true},  // a corner scrolls both ways to the limits
     };
     for (const Case& c : cases) {
         gMouseX = int16_t(c.x);

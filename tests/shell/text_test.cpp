@@ -39,7 +39,8 @@ TEST_F(Texts, ParserSplitsOnControlBytesAndCutsLongRuns) {
     for (const Case& c : cases) {
         char* slots[8] = {};
         int count = -1;
-        ASSERT_TRUE(ParseTextInto(slots, 8, reinterpret_cast<const uint8_t*>(c.file.data()), int32_t(c.file.size()), &count));
+        ASSERT_TRUE(
+            ParseTextInto(slots, 8, reinterpret_cast<const uint8_t*>(c.file.data()), int32_t(c.file.size()), &count));
         ASSERT_EQ(count, int(c.strings.size()));
         for (int i = 0; i < count; i++) EXPECT_EQ(slots[i], c.strings[size_t(i)]);
         for (char* s : slots) std::free(s);

@@ -22,7 +22,16 @@
 #include "shell/State.h"
 
 // Equipment ids of the fixture table.
-enum : int { EQ_RIFLES = 1, EQ_PANZER = 2, EQ_TRUCK = 3, EQ_RECON = 4, EQ_SHIP = 5, EQ_FIGHTER = 6, EQ_GUN = 7, EQ_COUNT = 8 };
+enum : int {
+    EQ_RIFLES = 1,
+    EQ_PANZER = 2,
+    EQ_TRUCK = 3,
+    EQ_RECON = 4,
+    EQ_SHIP = 5,
+    EQ_FIGHTER = 6,
+    EQ_GUN = 7,
+    EQ_COUNT = 8
+};
 
 struct WorldFolder : ::testing::Test {
     TempDir dir;

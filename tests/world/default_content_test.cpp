@@ -189,7 +189,8 @@ TEST_F(DefaultContent, BattlesRunTurnsWithArrivalsAndIncome) {
         EXPECT_GT(arrived, 0) << file;
         int waiting = 0;
         for (int p = 0; p < 4; p++)
-            for (const UnitRecord& u : gUnitTable[p]) waiting += u.state == 1 && u.arrivalTurn > 0 && u.arrivalTurn <= 6;
+            for (const UnitRecord& u : gUnitTable[p])
+                waiting += u.state == 1 && u.arrivalTurn > 0 && u.arrivalTurn <= 6;
         EXPECT_EQ(waiting, 0) << file;
         for (int p = 0; p < players[i]; p++) {
             int expected = 0;

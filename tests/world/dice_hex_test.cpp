@@ -72,10 +72,10 @@ TEST(Hex, NeighbourTable) {
         bool on;
         int nx, ny;
     } cases[] = {
-        {DIR_NE, 0, 5, true, 1, 4}, {DIR_NE, 1, 5, true, 2, 5}, {DIR_SE, 1, 39, false, 0, 0},
-        {DIR_NW, 0, 0, false, 0, 0}, {DIR_N, 0, 0, false, 0, 0}, {DIR_S, 2, 2, true, 2, 3},
-        {DIR_SW, 2, 2, true, 1, 2}, {DIR_SW, 1, 2, true, 0, 3}, {DIR_NW, 1, 2, true, 0, 2},
-        {DIR_NW, 2, 2, true, 1, 1}, {DIR_SE, 44, 3, false, 0, 0}, {DIR_E, 3, 3, true, 4, 3},
+        {DIR_NE, 0, 5, true, 1, 4},  {DIR_NE, 1, 5, true, 2, 5},   {DIR_SE, 1, 39, false, 0, 0},
+        {DIR_NW, 0, 0, false, 0, 0}, {DIR_N, 0, 0, false, 0, 0},   {DIR_S, 2, 2, true, 2, 3},
+        {DIR_SW, 2, 2, true, 1, 2},  {DIR_SW, 1, 2, true, 0, 3},   {DIR_NW, 1, 2, true, 0, 2},
+        {DIR_NW, 2, 2, true, 1, 1},  {DIR_SE, 44, 3, false, 0, 0}, {DIR_E, 3, 3, true, 4, 3},
     };
     for (const Case& c : cases) {
         int16_t x = int16_t(c.x), y = int16_t(c.y);
@@ -197,7 +197,8 @@ TEST(Hex, FacingsOfVectors) {
     struct Case {
         int dx, dy, facing;
     } cases[] = {{0, 0, 0}, {10, 0, 0}, {0, -10, 4}, {-10, 0, 8}, {0, 10, 12}, {10, -10, 4}, {10, -6, 2}, {10, 10, 12}};
-    for (const Case& c : cases) EXPECT_EQ(HeadingFromVector(100, 100, 100 + c.dx, 100 + c.dy), +(c.facing)) << c.dx << "," << c.dy;
+    for (const Case& c : cases)
+        EXPECT_EQ(HeadingFromVector(100, 100, 100 + c.dx, 100 + c.dy), +(c.facing)) << c.dx << "," << c.dy;
     EXPECT_EQ(gHeadingTable[0], 4);
     EXPECT_EQ(gHeadingTable[12], 0);
 }

@@ -92,12 +92,20 @@ TEST_F(EquipmentFile, DamagedFilesAreRefusedAndTheTableStays) {
         {"short", [](auto& b) { b.resize(b.size() - 1); }},
         {"long", [](auto& b) { b.push_back(0); }},
         {"count 0", [](auto& b) { b[0] = b[1] = 0; }},
-        {"count 1001", [](auto& b) { b[0] = 0xE9; b[1] = 0x03; }},
+        {"count 1001",
+         [](auto& b) {
+             b[0] = 0xE9;
+             b[1] = 0x03;
+         }},
         {"class 22", [&](auto& b) { b[at(2, 2)] = 22; }},
         {"move mode 11", [&](auto& b) { b[at(2, 16)] = 11; }},
         {"target 4", [&](auto& b) { b[at(2, 10)] = 4; }},
         {"medium 2", [&](auto& b) { b[at(2, 15)] = 2; }},
-        {"name index", [&](auto& b) { b[at(2, 0)] = 0xE8; b[at(2, 1)] = 0x03; }},
+        {"name index",
+         [&](auto& b) {
+             b[at(2, 0)] = 0xE8;
+             b[at(2, 1)] = 0x03;
+         }},
         {"icon unterminated", [&](auto& b) { std::memset(&b[at(3, 39)], 'a', 6); }},
         {"icon path", [&](auto& b) { std::memcpy(&b[at(3, 39)], "../x", 5); }},
     };
@@ -106,7 +114,8 @@ TEST_F(EquipmentFile, DamagedFilesAreRefusedAndTheTableStays) {
         c.damage(damaged);
         const std::string path = dir / "bad.eqp";
         Write(path, damaged);
-        std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(gEquipment), reinterpret_cast<uint8_t*>(gEquipment + 20));
+        std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(gEquipment),
+                                    reinterpret_cast<uint8_t*>(gEquipment + 20));
         const uint16_t count = gNumEquipment;
         EXPECT_EQ(LoadEquipFile(path.c_str()), 0) << c.what;
         EXPECT_EQ(gNumEquipment, count) << c.what;

@@ -9,9 +9,10 @@
 namespace {
 // A complete line of 35 columns; fields can be replaced by column number (1-based).
 std::string Line(std::initializer_list<std::pair<int, std::string>> changes = {}) {
-    std::vector<std::string> cols = {"12", "germany", "PzIII", "Pz III F", "tk", "5/40", "43", "24", "6", "1", "50", "10",
-                                     "7",  "1",       "5",     "9",        "0",  "0",    "10", "6",  "3", "1", "0", "0",
-                                     "0",  "0",       "0",     "0",        "0",  "0",    "0",  "0",  "2005", "1003", "3001"};
+    std::vector<std::string> cols = {"12", "germany", "PzIII", "Pz III F", "tk", "5/40", "43",   "24",  "6",
+                                     "1",  "50",      "10",    "7",        "1",  "5",    "9",    "0",   "0",
+                                     "10", "6",       "3",     "1",        "0",  "0",    "0",    "0",   "0",
+                                     "0",  "0",       "0",     "0",        "0",  "2005", "1003", "3001"};
     for (auto& [c, v] : changes) cols[size_t(c - 1)] = v;
     std::string s;
     for (size_t i = 0; i < cols.size(); i++) s += (i ? "\t" : "") + cols[i];
@@ -108,14 +109,17 @@ TEST_F(Import, BadLinesAreRefusedAndTheGoodOnesKept) {
         {"sound 2300", Line({{1, "2"}, {33, "2300"}})},
         {"icon path", Line({{1, "2"}, {3, "a.b"}})},
         {"short line", "2\tgermany\tpz\tShort\ttk\t5/40\t43\t24\n"},
-        {"ends at column 25", "2\tgermany\tpz\tShort\ttk\t5/40\t43\t24\t6\t1\t50\t10\t7\t1\t5\t9\t0\t0\t10\t6\t3\t1\t0\t0\t0\n"},
+        {"ends at column 25",
+         "2\tgermany\tpz\tShort\ttk\t5/40\t43\t24\t6\t1\t50\t10\t7\t1\t5\t9\t0\t0\t10\t6\t3\t1\t0\t0\t0\n"},
         {"empty column", Line({{9, ""}, {1, "2"}})},
     };
     for (const Case& c : cases) {
         ClearTraceCapture();
         SetTraceCapture(true);
-        const int n = Run("1\tgermany\tinf\tRifles\tinf\t9/39\t45\t10\t3\t1\t0\t6\t5\t1\t6\t1\t0\t0\t5\t4\t6\t0\t0\t3\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n" +
-                          c.line + Line({{1, "40"}}));
+        const int n =
+            Run("1\tgermany\tinf\tRifles\tinf\t9/"
+                "39\t45\t10\t3\t1\t0\t6\t5\t1\t6\t1\t0\t0\t5\t4\t6\t0\t0\t3\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n" +
+                c.line + Line({{1, "40"}}));
         const std::string trace = TraceCaptured();
         SetTraceCapture(false);
         EXPECT_EQ(n, 2) << c.what;

@@ -69,7 +69,7 @@ TEST_F(ScenarioFile, CompactionKeepsUsedStringsInOrderFromOne) {
     }
     gTextAreas[TEXT_SCENARIO].slots[5] = strdup("Unused five");
     gUnitTable[1][1].nameRef = 7;
-    gScenario.hexes[5][5].hexName = 4;  // string 3
+    gScenario.hexes[5][5].hexName = 4;   // string 3
     gScenario.hexes[2][30].hexName = 6;  // outside the 20-wide map: erased, and string 5 goes with it
     gScenario.hexes[1][1].hexName = 0;
     CompactScenarioStrings();
@@ -126,7 +126,8 @@ TEST_F(ScenarioFile, DamagedFilesAreRefusedWithTheWorldUnchanged) {
         {"leader 16", [&](auto& b) { b[unit(0, 30)] = 16; }},
         {"free unit in the list", [&](auto& b) { b[unit(0, 33)] = 0; }},
         {"facing 16", [&](auto& b) { put16(b, unit(0, 50), 16); }},
-        {"name string 1000", [&](auto& b) {
+        {"name string 1000",
+         [&](auto& b) {
              uint32_t f;
              std::memcpy(&f, &b[unit(0, 0)], 4);
              f |= 0x400;

@@ -1,4 +1,5 @@
-// Units from creation to destruction, selection with undo, turn resets, and the turn sequence with arrivals and prestige.
+// Units from creation to destruction, selection with undo, turn resets, and the turn sequence with arrivals and
+// prestige.
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
@@ -171,7 +172,9 @@ TEST_F(Units, FinishingAMoveSpendsThePointsOfTheGrid) {
         int equipment, gridPoints;
         uint8_t movesLeft;
         bool mayAct, moved;
-    } cases[] = {{EQ_PANZER, 1, 0, false, true}, {EQ_PANZER, 4, 3, false, true}, {EQ_RECON, 4, 3, true, false},
+    } cases[] = {{EQ_PANZER, 1, 0, false, true},
+                 {EQ_PANZER, 4, 3, false, true},
+                 {EQ_RECON, 4, 3, true, false},
                  {EQ_RECON, 0, 0, false, true}};
     for (const Case& c : cases) {
         ClearUnitTable();
