@@ -66,14 +66,6 @@ void PopStatePair(int at, int32_t overlayState) {
     if (p.mode == STATE_TEXT_BOX && gTextBoxUp) SetHotspotList(gTextBoxButtons);
 }
 
-void TakeScreenshot() {
-    DrawLockGuard guard(DrawLock());
-    if (LockMainBuffer()) {
-        SaveScreenshot(gMainBufferWindow.pixels);
-        UnlockMainBuffer();
-    }
-}
-
 // Takes a waiting message: false when none waits; `quit` is set for the quit message.
 bool TakeMessage(MSG& msg, bool& quit) {
     quit = false;

@@ -165,13 +165,7 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
         case WM_PAINT: PaintMovieWindow(); return 0;
         case WM_ACTIVATEAPP: gAppActive.store(IsClubMode() ? 0 : uint8_t(wParam & 0xFF)); return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_F11) {
-                DrawLockGuard guard(DrawLock());
-                if (LockMainBuffer()) {
-                    SaveScreenshot(gMainBufferWindow.pixels);
-                    UnlockMainBuffer();
-                }
-            }
+            if (wParam == VK_F11) TakeScreenshot();
             return 0;
         case WM_SYSKEYUP: ScanButtonHotkeys(message, wParam); return 0;
         case WM_COMMAND: HandleAcceleratorCommand(wParam & 0xFFFF); return 0;
@@ -363,6 +357,14 @@ int RestoreSurfaces() {
     SetCursorShape(0);
     RedrawAll(true);
     return 0;
+}
+
+void TakeScreenshot() {
+    DrawLockGuard guard(DrawLock());
+    if (LockMainBuffer()) {
+        SaveScreenshot(gMainBufferWindow.pixels);
+        UnlockMainBuffer();
+    }
 }
 
 void SaveScreenshot(const uint8_t* pixels) {

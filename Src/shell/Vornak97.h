@@ -28,3 +28,5 @@ bool ScrollMapAtEdge();
 void RedrawAll(bool now);
 int RestoreSurfaces();
 void SaveScreenshot(const uint8_t* pixels);
+// F11: the back buffer as the next numbered screenshot, when it can be locked.
+void TakeScreenshot();
