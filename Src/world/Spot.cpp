@@ -13,6 +13,9 @@
 #include "world/Unit.h"
 #include "platform/Banned.h"
 
+// The fog-of-war rule option, on unless an editor turns it off.
+uint8_t gFogOfWar = 1;
+
 namespace {
 constexpr int kWeatherCloudy = 1, kWeatherRain = 2, kWeatherSnow = 3;
 

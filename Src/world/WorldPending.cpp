@@ -11,9 +11,6 @@
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-// Spotting and fog of war.
-uint8_t gFogOfWar = 1;
-
 // The map screen's layer choice.
 uint8_t gAirLayer = 0;
 
