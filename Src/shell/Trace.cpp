@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "shell/Cursor.h"
+#include "shell/Draw.h"
 #include "platform/Banned.h"
 
 char gDebugText[1000];
@@ -32,7 +34,6 @@ void Emit(const char* format, va_list args) {
     }
 }
 
-// Cursor show and hide around system boxes belong to the cursor module; these stay local to avoid a cycle.
 void FormatDebugText(const char* format, va_list args) { std::vsnprintf(gDebugText, sizeof gDebugText, format, args); }
 }  // namespace
 
@@ -84,10 +85,10 @@ void DebugMessageBox(const char* format, ...) {
     va_start(args, format);
     FormatDebugText(format, args);
     va_end(args);
-    bool hidden = !PlatSystemCursorShown();
-    PlatShowSystemCursor(true);
+    FlipToGdi();
+    ShowSystemCursor();
     PlatMessageBox(gDebugText, "Debug Message", MB_OK);
-    if (hidden) PlatShowSystemCursor(false);
+    HideSystemCursor();
 }
 
 int DebugYesNoBox(const char* format, ...) {
@@ -95,10 +96,10 @@ int DebugYesNoBox(const char* format, ...) {
     va_start(args, format);
     FormatDebugText(format, args);
     va_end(args);
-    bool hidden = !PlatSystemCursorShown();
-    PlatShowSystemCursor(true);
+    FlipToGdi();
+    bool wasHidden = ShowSystemCursor();
     int answer = PlatMessageBox(gDebugText, "Debug Message", MB_YESNO);
-    if (hidden) PlatShowSystemCursor(false);
+    if (wasHidden) HideSystemCursor();
     return answer;
 }
 
