@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 struct TempDir {
@@ -18,3 +20,10 @@ struct TempDir {
     }
     std::string operator/(const std::string& name) const { return path + name; }
 };
+
+// Small file helpers for fixtures written by hand.
+inline void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+inline std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}

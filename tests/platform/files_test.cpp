@@ -7,14 +7,6 @@
 #include "TempDir.h"
 #include "platform/Files.h"
 
-namespace {
-void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-}  // namespace
-
 TEST(Files, ResolvesBackslashPathsWithoutRegardToCase) {
     TempDir dir;
     std::filesystem::create_directories(dir / "Scenario/Maps");

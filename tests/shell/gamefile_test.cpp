@@ -14,7 +14,6 @@
 #include "world/Equipment.h"
 
 namespace {
-void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct Folders : ::testing::Test {
     TempDir dir;

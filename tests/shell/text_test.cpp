@@ -9,11 +9,6 @@
 #include "shell/Text.h"
 
 namespace {
-void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 struct Texts : ::testing::Test {
     TempDir dir;
     void SetUp() override {
