@@ -59,7 +59,16 @@ void PopStatePair(int at, int32_t overlayState) {
     }
     StatePair p = gOverlayPairs[at];
     gOverlayDepth = at;
-    if (gGameMode != overlayState) return;
+    if (gGameMode != overlayState) {
+        // A text box opened inside this overlay outlives it: when it closes, it goes back to what lay under
+        // this overlay (and is drawn over that), not to the overlay that has ended.
+        if (gGameMode == STATE_TEXT_BOX && gTextBoxUp && gTextBoxDepth > at) {
+            gTextBoxDepth = at;
+            gOverlayDepth = at + 1;
+            gPrevGameMode = p.mode;
+        }
+        return;
+    }
     SetGameState(p.mode, false);
     gPrevGameMode = p.prev;
     // Coming back under a text box: its set-up is the main map's, which installs the map's buttons.

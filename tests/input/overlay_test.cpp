@@ -175,3 +175,30 @@ TEST_F(Overlays, AStateChosenInsideAnOverlayStands) {
     EXPECT_EQ(gPrevGameMode, STATE_MESSAGE_BOX);
     EXPECT_EQ(OverlayDepth(), 0);
 }
+
+TEST_F(Overlays, ATextBoxThatOutlivesTheOverlayItOpenedInGoesBackUnderIt) {
+    // The text box does not wait for its click, so the overlay around it ends first (its state is gone).
+    const std::pair<const char*, void (*)()> outers[] = {
+        {"message box", [] { ShowMessageBox("Box", false); }},
+        {"wait", [] { WaitMilliseconds(150, false); }},
+        {"text entry", [] { InputText(20, false, "t", [](char*) {}); }},
+    };
+    for (const auto& [name, outer] : outers) {
+        gGameMode = STATE_UNIT_INFO;
+        gPrevGameMode = STATE_MAP;
+        PlatSetThreadTimer(10, [](uint32_t id) {
+            PlatKillThreadTimer(id);
+            ShowTextBox("A briefing", 100, 100, 300, 200);
+        });
+        outer();
+        ASSERT_EQ(gGameMode, STATE_TEXT_BOX) << name;
+        EXPECT_EQ(gPrevGameMode, STATE_UNIT_INFO) << name;  // drawn over the panel, not over the ended overlay
+        InputScreen::Click(10, 10);
+        for (int i = 0; i < 50 && gGameMode == STATE_TEXT_BOX; i++) PumpMessagesAndDraw();
+        EXPECT_EQ(gGameMode, STATE_UNIT_INFO) << name;
+        EXPECT_EQ(gPrevGameMode, STATE_MAP) << name;
+        EXPECT_EQ(OverlayDepth(), 0) << name;
+        CloseUnitInfoPanel();
+        EXPECT_EQ(gGameMode, STATE_MAP) << name;
+    }
+}
