@@ -83,7 +83,9 @@ int32_t GetShapeCount(const uint8_t* file, int32_t size) {
         std::memcpy(&f, file + at, sizeof f);
         if (f.right < f.left || f.bottom < f.top) continue;  // empty box, no rows
         const int64_t w = int64_t(f.right) - f.left + 1, h = int64_t(f.bottom) - f.top + 1;
-        if (w > kMaxShapeSide || h > kMaxShapeSide || f.bounds != ((uint32_t(w - 1) << 16) | uint32_t(h - 1))) {
+        // The corner word holds left and top as 16-bit values; a box farther from its hot spot is damage.
+        const bool far = f.left < INT16_MIN || f.top < INT16_MIN || f.right > INT16_MAX || f.bottom > INT16_MAX;
+        if (far || w > kMaxShapeSide || h > kMaxShapeSide || f.bounds != ((uint32_t(w - 1) << 16) | uint32_t(h - 1))) {
             DebugLog("GetShapeCount : frame %u has a bad box \n", i);
             return 0;
         }

@@ -145,6 +145,15 @@ TEST(Shapes, DamagedFilesAreRefused) {
               0)
         << "bad bounds";
     EXPECT_EQ(with([](std::vector<uint8_t>& f) {
+                  uint32_t at;
+                  std::memcpy(&at, &f[8], 4);
+                  // The same 4 x 3 box, two thousand million pixels left of and above its hot spot.
+                  const int32_t box[4] = {INT32_MIN, INT32_MIN, INT32_MIN + 3, INT32_MIN + 2};
+                  std::memcpy(&f[at + 8], box, sizeof box);
+              }),
+              0)
+        << "box far from its hot spot";
+    EXPECT_EQ(with([](std::vector<uint8_t>& f) {
                   uint32_t o = uint32_t(f.size()) - 2;
                   std::memcpy(&f[12], &o, 4);
               }),
