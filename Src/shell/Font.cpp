@@ -190,6 +190,8 @@ int WrapText(int firstLine, const uint8_t* colourMap, const char* text, const Ra
             int word = 0;
             k = j;
             while (s[k] && IsTextChar(s[k]) && s[k] != ' ') word += CharWidth(s[k++]);
+            // A word wider than the pane at the start of a line stays there: wrapping it would leave an empty
+            // line above it, and in a one-line box show nothing at all.
             if (x + word > W && x > 0) {
                 if (i >= firstLine) {
                     y += L;

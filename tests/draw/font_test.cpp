@@ -72,6 +72,8 @@ TEST_F(Texts, WordWrapTable) {
         {"newline", "aa\nbb", 0, 23, 30, 1, {{0, 0}, {10, 0}}},
         {"first line 2 draws the third line at the top", "aa\nbb\ncc\ndd", 2, 23, 30, 3, {{0, 0}, {10, 0}}},
         {"long word on a line of its own", "a bbbbbbbbbbbbb c", 0, 23, 30, 2, {{0, 0}, {10, 0}, {20, 0}}},
+        {"a long first word leaves no empty line above it", "bbbbbbbbbbbbb c", 0, 23, 30, 1, {{0, 0}, {10, 0}}},
+        {"nor does one after a newline", "a\nbbbbbbbbbbbbb", 0, 23, 30, 1, {{0, 0}, {10, 0}}},
         {"stops when the next line does not fit", "aa bb cc dd ee", 0, 23, 25, 1, {{0, 0}, {10, 0}}},
     };
     for (const Case& k : cases) {
