@@ -36,7 +36,9 @@ int LowestEquipCountry(const EquipmentRecord& e) {
 
 char* ReplaceExtWithTxt(char* path, const char* ext) {
     if (!path) return path;
-    size_t len = std::strlen(path);
+    size_t len = strnlen(path, 260);
+    // A name that does not fit its 260 bytes has no names file: null, never a write past the buffer.
+    if (len >= 260) return nullptr;
     // Only the file name's own dot counts: a dot in a folder name must not cut the folder off.
     char* base = path;
     for (char* p = path; *p; p++)
@@ -46,6 +48,7 @@ char* ReplaceExtWithTxt(char* path, const char* ext) {
         len = size_t(dot - path);
         ext = ".txt";
     }
+    if (ext && len + std::strlen(ext) >= 260) return nullptr;
     if (ext) std::snprintf(path + len, 260 - len, "%s", ext);
     return path;
 }
@@ -118,13 +121,19 @@ uint8_t LoadEquipFile(const char* path) {
     }
     char names[300] = {};
     std::snprintf(names, sizeof names, "%s", path);
-    ReplaceExtWithTxt(names, ".txt");
-    LoadEquipmentNames(names);
+    if (ReplaceExtWithTxt(names, ".txt"))
+        LoadEquipmentNames(names);
+    else
+        DebugLog("LoadEquipFile : no names file for %s \n", path);
     return 1;
 }
 
 bool SaveEquipFile(int count, const char* path) {
     if (count < 0 || count > kMaxEquipment || !path) return false;
+    char names[300] = {};
+    std::snprintf(names, sizeof names, "%s", path);
+    // Without a names file beside it the table cannot be saved whole: refuse before anything is written.
+    if (!ReplaceExtWithTxt(names, ".txt")) return false;
     FileHandle f = CreateNewFile(path);
     if (!f) return false;
     const uint16_t n = uint16_t(count);
@@ -136,9 +145,6 @@ bool SaveEquipFile(int count, const char* path) {
     std::memcpy(gEquipmentCopy, gEquipment, sizeof gEquipment);
     gNumEquipmentCopy = n;
     gEquipModified = 0;
-    char names[300] = {};
-    std::snprintf(names, sizeof names, "%s", path);
-    ReplaceExtWithTxt(names, ".txt");
     SaveEquipmentNames(names);
     return true;
 }

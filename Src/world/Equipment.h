@@ -101,7 +101,7 @@ uint8_t LoadEquipFile(const char* path);
 bool CheckEquipImage(const uint8_t* data, int32_t size, char* why);
 // Writes the count and count records, then the names beside them; false leaves the old files whole.
 bool SaveEquipFile(int count, const char* path);
-// The names file of an equipment file, in place; path must hold 260 bytes.
+// The names file of an equipment file, in place; path must hold 260 bytes. Null when the result would not fit.
 char* ReplaceExtWithTxt(char* path, const char* ext);
 bool EquipHasCountry(const EquipmentRecord& e, int country);
 void SetEquipCountry(EquipmentRecord& e, int country);

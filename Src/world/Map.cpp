@@ -103,6 +103,8 @@ bool ReadMapFile(const char* name, bool inScenarioFolder, GameMap& out) {
 
 uint8_t CommitMapFile(const GameMap& map) {
     gGameMap = map;
+    // The bridges of the map drawn before belong to its picture, not to this one.
+    gNumBridges = 0;
     if (gGameMap.mapNumber < 0) return 1;
     gCurrentMap = -1;
     LoadMapImage(gGameMap.mapNumber);

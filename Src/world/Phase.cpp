@@ -144,7 +144,9 @@ void AddPrestigeIncome(int player) {
     if (gTurn > 30) return;
     const int32_t income =
         int32_t(gScenario.players[player].prestigeIncome[gTurn - 1]) * gPrestigeIncomePercent[player] / 100;
-    gPrestige[player] = uint16_t(gPrestige[player] + income);
+    // The count is 16-bit: a large schedule stops at the top and a negative entry at 0 instead of wrapping round.
+    const int32_t sum = int32_t(gPrestige[player]) + income;
+    gPrestige[player] = uint16_t(sum < 0 ? 0 : (sum > 0xFFFF ? 0xFFFF : sum));
 }
 
 void UpdateViewingSide(int player) {

@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "club/Club.h"
 #include "shell/Gamefile.h"
 #include "shell/State.h"
 #include "shell/Text.h"
@@ -383,7 +384,7 @@ void BuildScenarioList(int players) {
                 int taking = 0;
                 for (const ScenarioPlayer& p : info.players)
                     if (p.nations[0]) taking++;
-                if (taking != players) continue;
+                if (taking != players && !IsClubMode()) continue;
                 if (info.hidden == 1) {
                     DebugLog("dont show %s = %d \n", path, info.hidden);
                     continue;

@@ -348,9 +348,15 @@ bool AbortUnitMove(UnitRecord* unit, bool quiet) {
     RestoreUndoSnapshot(unit);
     CentreViewOnActiveUnit();
     ComputeMoveRange(unit, 255, 255);
-    gUndoSnapshot.captured = 0;
+    if (gUndoSnapshot.captured) {
+        RestoreObjectBackgrounds();
+        DrawHexOverlay(gUndoSnapshot.capturedX, gUndoSnapshot.capturedY);
+    }
     DrawAllObjectsOnMap(0, 1);
+    // Peers and replays undo the capture from the snapshot they receive, so it goes out before the mark is cleared.
     if (!quiet) MessageAbortMove(unit->player, unit->slot, gUndoSnapshot);
+    gUndoSnapshot.captured = 0;
+    gMapMoved = 1;
     gUndoAllowed = 0;
     return true;
 }

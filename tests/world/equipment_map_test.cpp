@@ -76,6 +76,18 @@ TEST(EquipmentNames, NamesFileReplacesOnlyTheFileNamesExtension) {
         std::snprintf(buf, sizeof buf, "%s", c.path);
         EXPECT_STREQ(ReplaceExtWithTxt(buf, c.ext), c.want);
     }
+    // A name too long for its 260 bytes, with or without room for the extension, gets no names file.
+    for (size_t length : {255u, 256u, 259u, 280u}) {
+        char buf[300] = {};
+        std::memset(buf, 'e', length);
+        char* got = ReplaceExtWithTxt(buf, ".txt");
+        if (length + 4 < 260) {
+            ASSERT_NE(got, nullptr) << length;
+            EXPECT_EQ(std::strlen(got), length + 4);
+        } else {
+            EXPECT_EQ(got, nullptr) << length;
+        }
+    }
 }
 
 TEST_F(EquipmentFile, DamagedFilesAreRefusedAndTheTableStays) {
@@ -197,4 +209,13 @@ TEST(Bridges, SheetNamesAndHexLookup) {
     EXPECT_EQ(FindMapObjectAt(5, 5), -1);
     gNumBridges = 0;
     EXPECT_EQ(FindMapObjectAt(8, 2), -1);
+}
+
+TEST_F(MapFile, AMapWithoutAPictureKeepsNoBridgesOfTheMapBefore) {
+    gNumBridges = 1;
+    gBridges[0] = {0, 0, 0, 0, 1, {0, 0, 0}, 4, 4};
+    MakeMap(-1);
+    ASSERT_TRUE(SaveMapFile((dir / "scenario/nopic.map").c_str()));
+    ASSERT_EQ(LoadMapFile("nopic.map", true), 1);
+    EXPECT_EQ(FindMapObjectAt(4, 4), -1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "shell/Vornak97.h"
 #include "world/Hex.h"
 #include "world/Pending.h"
 #include "world/Path.h"
@@ -126,7 +127,10 @@ TEST_F(Units, ActiveUnitTakesAnUndoSnapshotThatRestores) {
     std::memset(gUndoSnapshot.capturedHex, 0, 6);
     gScenario.hexes[7][8].bits = 1u << HEX_OWNER_SHIFT;
     gPrestige[0] = 20;
+    gMapMoved = 0;
     ASSERT_TRUE(AbortUnitMove(u, true));
+    EXPECT_EQ(gMapMoved, 1);
+    EXPECT_EQ(+(gUndoSnapshot.captured), 0);
     EXPECT_EQ(+(u->x), 6);
     EXPECT_EQ(+(u->y), 6);
     EXPECT_EQ(+(u->movesLeft), 6);
@@ -293,6 +297,22 @@ TEST_F(Turns, PrestigeIncomeEachTurnWithThePercentage) {
     const uint16_t before = gPrestige[0];
     AddPrestigeIncome(0);  // beyond the schedule: nothing
     EXPECT_EQ(gPrestige[0], before);
+    // The 16-bit count neither wraps over the top nor below 0.
+    struct Case {
+        uint16_t prestige;
+        int16_t income;
+        int32_t percent;
+        uint16_t want;
+    } cases[] = {{65000, 9990, 300, 65535}, {20, -50, 100, 0}, {100, -30, 100, 70}, {65500, 35, 100, 65535}};
+    gTurn = 4;
+    for (const Case& c : cases) {
+        gPrestige[0] = c.prestige;
+        gScenario.players[0].prestigeIncome[3] = c.income;
+        gPrestigeIncomePercent[0] = c.percent;
+        AddPrestigeIncome(0);
+        EXPECT_EQ(gPrestige[0], c.want) << c.prestige << " + " << c.income;
+    }
+    gPrestigeIncomePercent[0] = 100;
 }
 
 TEST_F(Turns, ReinforcementsArriveOnTheirTurnOrBeside) {
