@@ -101,6 +101,11 @@ void EditChar(PlatDialog* dlg, DlgProc proc, uint8_t ch) {
 
 // Input for the dialog; true when the message was the dialog's (the owner never sees it).
 bool HandleInput(PlatDialog* dlg, DlgProc proc, const MSG& m) {
+    // A press or release says where it happened: the pointer may have been there before the dialog opened.
+    if (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP) {
+        dlg->mouseX = LoWordSigned(m.lParam);
+        dlg->mouseY = HiWordSigned(m.lParam);
+    }
     switch (m.message) {
         case WM_MOUSEMOVE:
             dlg->mouseX = LoWordSigned(m.lParam);

@@ -88,6 +88,19 @@ TEST_F(TextDialog, ButtonsAndKeysEndItEachTheirWay) {
     }
 }
 
+TEST_F(TextDialog, AClickWhereTheMouseAlreadyWasPressesTheButtonThere) {
+    // The pointer reached OK before the dialog opened; the click comes without another move.
+    InputMouseMove(kOkX, kButtonY);
+    MSG m;
+    while (PlatPeekMessage(&m, true)) PlatDispatchMessage(&m);
+    Type("Tiger");
+    InputMouseButton(false, true);
+    InputMouseButton(false, false);
+    Click(kCancelX, kButtonY);  // reached only when the click on OK was lost
+    EXPECT_EQ(Ask(), "Tiger");
+    while (PlatPeekMessage(&m, true)) {}
+}
+
 TEST_F(TextDialog, TheEditKeepsToItsLimit) {
     Type(std::string(400, 'w'));
     Key(VK_RETURN);
