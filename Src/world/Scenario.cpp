@@ -84,6 +84,8 @@ bool CheckUnit(const UnitRecord& u, int width, int height) {
         !EquipmentIdOk(u.embarkedTransport, true) || !EquipmentIdOk(u.fourthEquipment, true))
         return false;
     if (u.LeaderIx > 15 || u.level > 5 || u.facing < 0 || u.facing > 15) return false;
+    // The computer player walks to its target hex without asking whether the order is still live.
+    if (u.aiTargetX >= 45 || u.aiTargetY >= 40) return false;
     if ((u.flags & (UNIT_PRIVATE_NAME | UNIT_SCENARIO_NAME)) && (u.nameRef < 0 || u.nameRef >= kTextSlots))
         return false;
     const bool offMap = u.x == 45 && u.y == 40;
@@ -159,6 +161,7 @@ uint8_t LoadScenario(const char* path, bool carryOver, bool loadMap) {
     ClearUnitsForScenario(keepCore);
     ClearMoveGrid();
     gScenario = staged;
+    // Before the first turn: a turn count left from the last battle must not bring reinforcements in at load.
     gTurn = 0;
     for (int p = 0; p < 4; p++)
         if (gScenario.players[p].nations[0]) SetPlayerSlot(p, gScenario.players[p].side, gScenario.players[p].stance);
@@ -380,6 +383,16 @@ void BuildScenarioList(int players) {
             }
             ScenarioRecord info;
             std::memcpy(&info, head, sizeof head);
+            // The selection screens draw the players' countries and sides straight from the list.
+            bool sane = true;
+            for (const ScenarioPlayer& p : info.players) {
+                for (uint8_t n : p.nations) sane = sane && n < kCountryCount;
+                sane = sane && p.side <= 1 && p.stance <= 1;
+            }
+            if (!sane) {
+                DebugLog("failed to load scenario description for %s \n", path);
+                continue;
+            }
             if (players) {
                 int taking = 0;
                 for (const ScenarioPlayer& p : info.players)

@@ -9,11 +9,17 @@
 using ScenarioFile = WorldFolder;
 
 TEST_F(ScenarioFile, LoadsRecordUnitsStringsAndMap) {
-    const std::string path = WriteScenario();
+    MakeScenario();
+    gUnitTable[1][2].state = 2;  // the gun was placed in the editor, to arrive on turn 3
+    char scn[260];
+    MakeScenarioPath("fix.scn", scn);
+    const std::string path = scn;
+    ASSERT_EQ(SaveScenario(scn, false), 1);
     ClearUnitTable();
     FreeScenarioText();
     std::memset(&gScenario, 0, sizeof gScenario);
     std::memset(&gGameMap, 0, sizeof gGameMap);
+    gTurn = 12;  // left from a longer battle before
     ASSERT_EQ(LoadScenario(path.c_str(), false, true), 1);
     EXPECT_EQ(+(gScenario.month), 6);
     EXPECT_EQ(+(gGameMap.width), 20);
@@ -126,6 +132,8 @@ TEST_F(ScenarioFile, DamagedFilesAreRefusedWithTheWorldUnchanged) {
         {"leader 16", [&](auto& b) { b[unit(0, 30)] = 16; }},
         {"free unit in the list", [&](auto& b) { b[unit(0, 33)] = 0; }},
         {"facing 16", [&](auto& b) { put16(b, unit(0, 50), 16); }},
+        {"computer target off the grid", [&](auto& b) { put16(b, unit(1, 45), 45); }},
+        {"computer target below the grid", [&](auto& b) { put16(b, unit(1, 47), 0xFFFF); }},
         {"name string 1000",
          [&](auto& b) {
              uint32_t f;
@@ -203,6 +211,15 @@ TEST_F(ScenarioFile, ListFiltersByPlayersAndSortsTitlesWithoutCase) {
     EXPECT_EQ(gNumScenarios, 3);
     BuildScenarioList(3);
     EXPECT_EQ(gNumScenarios, 0);
+    // A file whose header names a country or side beyond the tables is not listed.
+    for (int damage = 0; damage < 2; damage++) {
+        auto bytes = Read(dir / "scenario/a.scn");
+        bytes[22 + 97 + (damage ? 16 : 0)] = damage ? 2 : 40;
+        Write(dir / "scenario/a.scn", bytes);
+        BuildScenarioList(0);
+        EXPECT_EQ(gNumScenarios, 2) << damage;
+        EXPECT_STREQ(gScenarioList[0].title, "bravo") << damage;
+    }
     FreeScenarioList();
     EXPECT_EQ(+(gScenarioList[0].title), nullptr);
 }
