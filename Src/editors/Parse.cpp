@@ -249,6 +249,11 @@ bool ParseEquipmentLine() {
             rec.iconName[i] = t[i];
         }
         if (!(t = token(4, false))) return false;
+        // The names file holds one name a line: a byte it cannot keep, or a name longer than its line, would split
+        // the name in two and shift every later one.
+        bool fits = std::strlen(t) <= 255;
+        for (const char* c = t; fits && *c; c++) fits = IsTextChar(uint8_t(*c));
+        if (!fits) return failAt(4, "name does not fit the names file");
         std::snprintf(name, sizeof name, "%s", t);
         if (!(t = token(5, true))) return false;
         const int cls = FindClassCode(t);

@@ -112,6 +112,8 @@ TEST_F(Import, BadLinesAreRefusedAndTheGoodOnesKept) {
         {"ends at column 25",
          "2\tgermany\tpz\tShort\ttk\t5/40\t43\t24\t6\t1\t50\t10\t7\t1\t5\t9\t0\t0\t10\t6\t3\t1\t0\t0\t0\n"},
         {"empty column", Line({{9, ""}, {1, "2"}})},
+        {"name with a control byte", Line({{1, "2"}, {4, "Pz\x01III"}})},
+        {"name longer than a names line", Line({{1, "2"}, {4, std::string(300, 'n')}})},
     };
     for (const Case& c : cases) {
         ClearTraceCapture();
