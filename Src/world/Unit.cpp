@@ -385,19 +385,24 @@ bool CanBeSelected(const UnitRecord& u) {
 
 int SelectNextUnit() {
     if (gActivePlayer < 0 || gActivePlayer >= kMaxPlayers) return -1;
-    if (gActiveUnit < 0 || gActiveUnit >= kMaxUnits) gActiveUnit = 99;
+    // With nothing selected the walk starts at 99, and 99 itself is a candidate too, examined last.
+    const bool noneSelected = gActiveUnit < 0 || gActiveUnit >= kMaxUnits;
+    if (noneSelected) gActiveUnit = 99;
     const int start = gActiveUnit;
     for (int s = (start + 1) % kMaxUnits; s != start; s = (s + 1) % kMaxUnits)
         if (CanBeSelected(gUnitTable[gActivePlayer][s])) return s;
+    if (noneSelected && CanBeSelected(gUnitTable[gActivePlayer][start])) return start;
     return -1;
 }
 
 int SelectPreviousUnit() {
     if (gActivePlayer < 0 || gActivePlayer >= kMaxPlayers) return -1;
-    if (gActiveUnit < 0 || gActiveUnit >= kMaxUnits) gActiveUnit = 99;
+    const bool noneSelected = gActiveUnit < 0 || gActiveUnit >= kMaxUnits;
+    if (noneSelected) gActiveUnit = 99;
     const int start = gActiveUnit;
     for (int s = (start + kMaxUnits - 1) % kMaxUnits; s != start; s = (s + kMaxUnits - 1) % kMaxUnits)
         if (CanBeSelected(gUnitTable[gActivePlayer][s])) return s;
+    if (noneSelected && CanBeSelected(gUnitTable[gActivePlayer][start])) return start;
     gActiveUnit = -1;
     return -1;
 }

@@ -103,6 +103,17 @@ TEST_F(Units, SelectionWalksAndWrapsAndSkipsTheIdle) {
     EXPECT_EQ(SelectPreviousUnit(), -1);
     EXPECT_EQ(gActiveUnit, -1);
     EXPECT_FALSE(HasUnitWithOrders());
+    // With nothing selected the last slot is a candidate too; a selected unit never answers itself.
+    gUnitTable[0][99] = *b;
+    gUnitTable[0][99].slot = 99;
+    gUnitTable[0][99].flags = UNIT_MAY_ACT;
+    gActiveUnit = -1;
+    EXPECT_EQ(SelectNextUnit(), 99);
+    gActiveUnit = -1;
+    EXPECT_EQ(SelectPreviousUnit(), 99);
+    gActiveUnit = 99;
+    EXPECT_EQ(SelectNextUnit(), -1);
+    EXPECT_EQ(SelectPreviousUnit(), -1);
 }
 
 TEST_F(Units, ActiveUnitTakesAnUndoSnapshotThatRestores) {
