@@ -273,6 +273,9 @@ void CompactScenarioStrings() {
     char** slots = gTextAreas[TEXT_SCENARIO].slots;
     bool used[kTextSlots] = {};
     used[0] = true;
+    // The name the header dialog gave the scenario may live in any slot; it must survive the save like the others.
+    const int nameIx = gScenario.nameTextIndex;
+    if (nameIx > 0 && nameIx < kTextSlots) used[nameIx] = true;
     for (int p = 0; p < 4; p++)
         for (const UnitRecord& u : gUnitTable[p])
             if (u.state && (u.flags & UNIT_SCENARIO_NAME) && u.nameRef >= 0 && u.nameRef < kTextSlots)
@@ -297,6 +300,7 @@ void CompactScenarioStrings() {
         if (j >= i) continue;
         slots[j] = slots[i];
         slots[i] = nullptr;
+        if (gScenario.nameTextIndex == i) gScenario.nameTextIndex = int16_t(j);
         for (int p = 0; p < 4; p++)
             for (UnitRecord& u : gUnitTable[p])
                 if (u.state && (u.flags & UNIT_SCENARIO_NAME) && u.nameRef == i) u.nameRef = int16_t(j);

@@ -89,6 +89,19 @@ TEST_F(ScenarioFile, CompactionKeepsUsedStringsInOrderFromOne) {
     EXPECT_EQ(+(gUnitTable[1][1].nameRef), 2);
 }
 
+TEST_F(ScenarioFile, TheHeadersNameSurvivesASaveAndFollowsItsString) {
+    MakeScenario();
+    // Strings 0..3 of the fixture; the header's name in slot 9, after a gap.
+    gTextAreas[TEXT_SCENARIO].slots[9] = strdup("Named in the header");
+    gScenario.nameTextIndex = 9;
+    char path[260];
+    MakeScenarioPath("named.scn", path);
+    ASSERT_EQ(SaveScenario(path, false), 1);
+    ASSERT_EQ(LoadScenario((dir / "scenario/named.scn").c_str(), false, true), 1);
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, gScenario.nameTextIndex), "Named in the header");
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, gScenario.hexes[5][5].hexName - 1), "Kessel Bridge");
+}
+
 TEST_F(ScenarioFile, DamagedFilesAreRefusedWithTheWorldUnchanged) {
     const std::string path = WriteScenario();
     const auto bytes = Read(path);
