@@ -96,8 +96,12 @@ int ReturnBestMove(int half, int destX, int destY, int srcX, int srcY) {
         gAmbushHexX = int16_t(gBestPath[i - 1].x);
         gAmbushHexY = int16_t(gBestPath[i - 1].y);
         if (StateAt(half, gBestPath[i - 1]) & MOVE_HIDDEN_ENEMY) answer = PATH_AMBUSHED;
-        for (int k = i; k <= gBestPathCount; k++) gBestPath[k - i] = gBestPath[k];
-        gBestPathCount = int16_t(gBestPathCount - i);
+        // A hex that may only be passed (a friendly unit stands there) is no place to stop: the unit stays
+        // on the last hex before it, so two units never share one layer of a hex.
+        int stop = i;
+        while (stop < gBestPathCount && (StateAt(half, gBestPath[stop]) & MOVE_FRIEND)) stop++;
+        for (int k = stop; k <= gBestPathCount; k++) gBestPath[k - stop] = gBestPath[k];
+        gBestPathCount = int16_t(gBestPathCount - stop);
         return answer;
     }
     return PATH_WHOLE;

@@ -82,12 +82,16 @@ TEST_F(Paths, HiddenEnemiesCutTheMoveAtTheAmbush) {
         int enemyX, enemyY, destX;
         int answer, stopX;
         bool ambushed;
+        int friendX = 0;
     } cases[] = {
         {"next to the first step, the next hex holds it", 4, 4, 6, PATH_AMBUSHED, 3, true},
         {"first step is the enemy's hex", 3, 4, 6, PATH_AMBUSHED, 2, true},
         {"destination holds the enemy", 6, 4, 6, PATH_AMBUSHED, 5, true},
         {"destination in a hidden zone, route clear", 7, 3, 6, PATH_HIDDEN_ZOC, 6, false},
         {"zone beside the route only", 5, 3, 6, PATH_HIDDEN_ZOC, 4, false},
+        // A friend stands on the cut hex (4,4): the unit stops short of it instead of sharing its hex.
+        {"the cut hex holds a friend", 5, 4, 6, PATH_AMBUSHED, 3, true, 4},
+        {"the hex before the enemy's holds a friend", 4, 4, 6, PATH_AMBUSHED, 2, true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,6 +99,7 @@ TEST_F(Paths, HiddenEnemiesCutTheMoveAtTheAmbush) {
         UnitRecord* u = Put(0, 0, EQ_TANK, 2, 4);
         UnitRecord* e = Put(1, 4, EQ_INF, c.enemyX, c.enemyY);
         e->flags &= ~uint32_t(UNIT_SPOTTED);
+        if (c.friendX) Put(0, 1, EQ_INF, c.friendX, 4);
         ComputeMoveRange(u, 255, 255);
         MoveUnit(0, 0, c.destX, 4, false, false);
         EXPECT_EQ(gPathResult, c.answer);
