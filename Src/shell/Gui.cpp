@@ -42,6 +42,12 @@ bool gTextBoxUp = false;
 int gTextBoxDepth = -1;
 
 int PushStatePair() {
+    // A text box left for another screen without its click is gone, and its pair with it.
+    if (gTextBoxUp && gGameMode != STATE_TEXT_BOX && gTextBoxDepth >= 0 && gTextBoxDepth == gOverlayDepth - 1) {
+        gOverlayDepth = gTextBoxDepth;
+        gTextBoxUp = false;
+        gTextBoxDepth = -1;
+    }
     if (gOverlayDepth >= kMaxOverlayDepth) {
         DebugLog("PushStatePair : overlays nested too deep \n");
         return -1;
@@ -63,9 +69,16 @@ void PopStatePair(int at, int32_t overlayState) {
         // A text box opened inside this overlay outlives it: when it closes, it goes back to what lay under
         // this overlay (and is drawn over that), not to the overlay that has ended.
         if (gGameMode == STATE_TEXT_BOX && gTextBoxUp && gTextBoxDepth > at) {
-            gTextBoxDepth = at;
-            gOverlayDepth = at + 1;
-            gPrevGameMode = p.mode;
+            if (p.mode == STATE_TEXT_BOX && at > 0) {
+                // This overlay lay over a text box: the new box takes that one's place, as it would directly.
+                gTextBoxDepth = at - 1;
+                gOverlayDepth = at;
+                gPrevGameMode = gOverlayPairs[at - 1].mode;
+            } else {
+                gTextBoxDepth = at;
+                gOverlayDepth = at + 1;
+                gPrevGameMode = p.mode;
+            }
         }
         return;
     }

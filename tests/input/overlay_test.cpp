@@ -202,3 +202,36 @@ TEST_F(Overlays, ATextBoxThatOutlivesTheOverlayItOpenedInGoesBackUnderIt) {
         EXPECT_EQ(gGameMode, STATE_MAP) << name;
     }
 }
+
+TEST_F(Overlays, ASecondTextBoxShownFromAnOverlayOverTheFirstTakesItsPlace) {
+    gGameMode = STATE_UNIT_INFO;
+    gPrevGameMode = STATE_MAP;
+    ShowTextBox("First", 100, 100, 300, 200);
+    PlatSetThreadTimer(10, [](uint32_t id) {
+        PlatKillThreadTimer(id);
+        ShowTextBox("Second", 100, 100, 300, 200);
+    });
+    ShowMessageBox("Box", false);
+    ASSERT_EQ(gGameMode, STATE_TEXT_BOX);
+    EXPECT_EQ(gPrevGameMode, STATE_UNIT_INFO);
+    EXPECT_STREQ(gTextBoxText, "Second");
+    EXPECT_EQ(gHotspotList, gTextBoxButtons);
+    InputScreen::Click(10, 10);
+    for (int i = 0; i < 50 && gGameMode == STATE_TEXT_BOX; i++) PumpMessagesAndDraw();
+    EXPECT_EQ(gGameMode, STATE_UNIT_INFO);
+    EXPECT_EQ(gPrevGameMode, STATE_MAP);
+    EXPECT_EQ(OverlayDepth(), 0);
+}
+
+TEST_F(Overlays, ATextBoxLeftForAnotherScreenKeepsNoPairBehind) {
+    // The main loop goes on under a text box; a command may switch screens before the box is clicked.
+    for (int round = 0; round < 40; round++) {
+        gGameMode = STATE_MAP;
+        gPrevGameMode = STATE_START;
+        ShowTextBox("A briefing", 100, 100, 300, 200);
+        SetGameState(STATE_UNIT_INFO, false);
+        EXPECT_EQ(WaitMilliseconds(10, false), 1) << round;
+        EXPECT_EQ(gGameMode, STATE_UNIT_INFO) << round;
+        EXPECT_EQ(OverlayDepth(), 0) << round;
+    }
+}
