@@ -96,6 +96,12 @@ bool PlaceUnit(int x, int y, UnitRecord* unit, bool force, bool sendMessage, boo
 
 bool PickUpUnit(UnitRecord* unit, bool quiet) {
     if (!unit || unit->player != gActivePlayer) return false;
+    // Only a unit on the map can be taken back: an empty slot would become a phantom reserve unit, and one
+    // already waiting would be listed twice.
+    if (unit->state < 2) {
+        DebugLog("PickUpUnit : [%d][%d] is not on the map (state %d) \n", unit->player, unit->slot, unit->state);
+        return false;
+    }
     // The list has a row for every slot; a full one means it is damaged, and the unit must not get lost.
     if (gPlaceCount < 0 || gPlaceCount >= kPlaceTableSize) {
         DebugLog("PickUpUnit : place table full, [%d][%d] stays \n", unit->player, unit->slot);

@@ -152,6 +152,15 @@ TEST_F(Placement, PickUpRefusals) {
     UnitRecord* enemy = Put(1, EQ_RIFLES, 8, 8);
     EXPECT_FALSE(PickUpUnit(enemy, false));  // not the active player's
     EXPECT_FALSE(PickUpUnit(nullptr, false));
+    // A unit already waiting, or an empty slot, is not on the map: nothing is listed, nothing sent.
+    UnitRecord* waiting = Reserve(EQ_RIFLES);
+    gPlaceCount = 0;
+    EXPECT_FALSE(PickUpUnit(waiting, false));
+    UnitRecord* empty = &gUnitTable[0][kMaxUnits - 1];
+    ASSERT_EQ(+empty->state, 0);
+    EXPECT_FALSE(PickUpUnit(empty, true));
+    EXPECT_EQ(+empty->state, 0);
+    EXPECT_EQ(gPlaceCount, 0);
     UnitRecord* u = Put(0, EQ_RIFLES, 8, 7);
     gPlaceCount = kPlaceTableSize;
     EXPECT_FALSE(PickUpUnit(u, false));  // the list is full: the unit stays where it is
