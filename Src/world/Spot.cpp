@@ -11,6 +11,7 @@
 #include "world/Phase.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 // The fog-of-war rule option, on unless an editor turns it off.
@@ -89,8 +90,8 @@ void InitSpotting(int player) {
     // Owned towns, airfields and ports see themselves and their neighbours.
     for (int y = 0; y < MapHeight(); y++) {
         for (int x = 0; x < MapWidth(); x++) {
-            const int owner = int((gScenario.hexes[y][x].bits & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) - 1;
-            if (owner < 0 || owner >= kMaxPlayers || gPlayerSlots[owner].side != side) continue;
+            const int owner = GetHexOwner(x, y);
+            if (owner < 0 || gPlayerSlots[owner].side != side) continue;
             const int terrain = GetHexTerrain(x, y);
             if (terrain != TERRAIN_CITY && terrain != TERRAIN_AIRFIELD && terrain != TERRAIN_PORT) continue;
             MarkHexSpotted(x, y, side);

@@ -20,6 +20,7 @@
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 namespace {
@@ -285,8 +286,8 @@ bool CaptureHex(UnitRecord* unit) {
     if (ownClass == CLASS_ALL || ownClass > CLASS_ANTITANK) return false;
     if (unit->player >= kMaxPlayers) return false;
     ScenarioHex& hex = gScenario.hexes[unit->y][unit->x];
-    const int owner = int((hex.bits & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) - 1;
-    if (owner < 0 || owner >= kMaxPlayers) return false;
+    const int owner = GetHexOwner(unit->x, unit->y);
+    if (owner < 0) return false;
     if (gPlayerSlots[owner].side == gPlayerSlots[unit->player].side) return false;
 
     gUndoSnapshot.captured = 1;
