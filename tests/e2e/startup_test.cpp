@@ -56,8 +56,11 @@ TEST(Startup, F11WritesNumberedScreenshotsAndQuitKeysWaitForAPlayer) {
 TEST(Startup, ASecondStartInTheSameFolderDefersToTheFirst) {
     GameFolder game;
     std::string script = game.Script("hold\n");
-    pid_t first = game.Start({"--headless", "--video=null:realtime,script=" + script});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::string trace = game.dir / "first-trace.txt";
+    pid_t first = game.Start({"--headless", "--video=null:realtime,script=" + script, "--trace=" + trace});
+    // The first has claimed the folder once its start-up traces the build stamp.
+    for (int i = 0; i < 1000 && game.Read("first-trace.txt").find("1998") == std::string::npos; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // The second finds the first, asks it forward and leaves at once.
     EXPECT_EQ(game.Run({"--headless"}, 20), 0);
     // A copy elsewhere runs side by side.
