@@ -87,7 +87,74 @@ std::string Join(const std::string& root, const std::vector<std::string>& parts,
     }
     return out.empty() ? std::string(".") : out;
 }
+
+// Opens an existing regular file. The kind is checked on the open descriptor, and the open itself does not
+// wait, so a FIFO or a device put in a file's place is refused instead of hanging the game.
+int OpenRegular(const std::string& host, int flags) {
+    int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+constexpr char kTempPrefix[] = ".vornak-tmp.";
+constexpr size_t kTempPrefixLength = sizeof kTempPrefix - 1;
+constexpr size_t kTempTagLength = 6;
+
+// A temporary file beside the target, named ".vornak-tmp.XXXXXX.<name>", created with the umask applied.
+int CreateTemporary(const std::string& host, std::string& temp) {
+    size_t slash = host.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? host : host.substr(slash + 1);
+    // The name only helps a person who finds one; a long one is cut to stay within the name limit.
+    if (base.size() > 200) base.resize(200);
+    static const char kTagChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static uint64_t seed = uint64_t(getpid()) * 0x9E3779B97F4A7C15ull ^ uint64_t(time(nullptr));
+    for (int attempt = 0; attempt < 100; attempt++) {
+        std::string tag;
+        for (size_t i = 0; i < kTempTagLength; i++) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            tag += kTagChars[(seed >> 33) % (sizeof kTagChars - 1)];
+        }
+        temp = folder + kTempPrefix + tag + "." + base;
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
 }  // namespace
+
+bool PlatIsTemporaryName(const std::string& name) {
+    if (name.size() < kTempPrefixLength + kTempTagLength + 2) return false;
+    if (name.compare(0, kTempPrefixLength, kTempPrefix) != 0) return false;
+    for (size_t i = kTempPrefixLength; i < kTempPrefixLength + kTempTagLength; i++)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return name[kTempPrefixLength + kTempTagLength] == '.';
+}
+
+int PlatRemoveStaleTemporaries(const std::string& folder) {
+    std::string host = PlatResolvePath(folder);
+    DIR* d = opendir(host.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = readdir(d)) {
+        if (!PlatIsTemporaryName(e->d_name)) continue;
+        // Only our own regular files: never a link, a folder, or another user's write in a shared install.
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != geteuid())
+            continue;
+        if (unlinkat(dirfd(d), e->d_name, 0) == 0) removed++;
+    }
+    closedir(d);
+    return removed;
+}
 
 const std::string& PlatProgramFolder() { return gProgramFolder; }
 
@@ -161,15 +228,13 @@ PlatFile* PlatOpen(const std::string& path, PlatOpenMode mode) {
     file->target = host;
     switch (mode) {
         case PlatOpenMode::Read: {
-            struct stat st;
-            if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) break;
-            file->f = std::fopen(host.c_str(), "rb");
+            int fd = OpenRegular(host, O_RDONLY);
+            if (fd >= 0 && !(file->f = fdopen(fd, "rb"))) close(fd);
             break;
         }
         case PlatOpenMode::Append: {
-            struct stat st;
-            if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) break;
-            file->f = std::fopen(host.c_str(), "ab");
+            int fd = OpenRegular(host, O_WRONLY | O_APPEND);
+            if (fd >= 0 && !(file->f = fdopen(fd, "ab"))) close(fd);
             break;
         }
         case PlatOpenMode::Create: {
@@ -177,13 +242,11 @@ PlatFile* PlatOpen(const std::string& path, PlatOpenMode mode) {
                 gCreateFailures--;
                 break;
             }
-            file->temp = host + ".tmpXXXXXX";
-            std::vector<char> name(file->temp.begin(), file->temp.end());
-            name.push_back(0);
-            int fd = mkstemp(name.data());
+            int fd = CreateTemporary(host, file->temp);
             if (fd < 0) break;
-            fchmod(fd, 0644);
-            file->temp = name.data();
+            // A replaced file keeps its own mode; a new one gets what the umask allows, as any program's would.
+            struct stat old;
+            if (stat(host.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 0777);
             file->f = fdopen(fd, "wb");
             if (!file->f) {
                 close(fd);
@@ -301,8 +364,7 @@ std::vector<PlatDirEntry> PlatListFolder(const std::string& folder, const std::s
         struct stat st;
         if (stat(full.c_str(), &st) != 0) continue;
         // Our own half-written files never show.
-        if (std::strstr(e->d_name, ".tmp") && !S_ISDIR(st.st_mode) && std::strlen(std::strstr(e->d_name, ".tmp")) == 10)
-            continue;
+        if (PlatIsTemporaryName(e->d_name) && !S_ISDIR(st.st_mode)) continue;
         PlatDirEntry entry;
         entry.name = e->d_name;
         entry.attributes = S_ISDIR(st.st_mode) ? PLAT_ATTR_FOLDER : 0x20;
@@ -327,28 +389,18 @@ std::vector<PlatDirEntry> PlatListFolder(const std::string& folder, const std::s
     return out;
 }
 
-bool PlatMapFile(const std::string& path, PlatMapping& mapping) {
-    PlatUnmapFile(mapping);
-    std::string host = PlatResolvePath(path);
-    int fd = open(host.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-        close(fd);
-        return false;
+int64_t PlatReadAt(PlatFile* file, int64_t offset, void* buffer, size_t length) {
+    if (!file || !file->f || offset < 0) return -1;
+    int fd = fileno(file->f);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = pread(fd, static_cast<uint8_t*>(buffer) + done, length - done, off_t(offset + int64_t(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += size_t(n);
     }
-    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    if (p == MAP_FAILED) return false;
-    mapping.data = static_cast<const uint8_t*>(p);
-    mapping.size = size_t(st.st_size);
-    mapping.impl = p;
-    return true;
-}
-
-void PlatUnmapFile(PlatMapping& mapping) {
-    if (mapping.impl) munmap(mapping.impl, mapping.size);
-    mapping = PlatMapping{};
+    return int64_t(done);
 }
 
 void PlatInjectCreateFailure(int count) { gCreateFailures = count; }

@@ -1,4 +1,4 @@
-// Files and folders: translated, case-insensitive paths, read-only opens, atomic writes, listings and mapped files.
+// Files and folders: translated, case-insensitive paths, read-only opens, atomic writes and listings.
 #pragma once
 
 #include <cstddef>
@@ -50,14 +50,15 @@ constexpr uint32_t PLAT_ATTR_FOLDER = 0x10;
 // Lists folder + pattern ("*" any run, "?" one character, case-insensitive), sorted by name; never "." or "..".
 std::vector<PlatDirEntry> PlatListFolder(const std::string& folder, const std::string& pattern);
 
-// A read-only view of a whole file, stable until released.
-struct PlatMapping {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    void* impl = nullptr;
-};
-bool PlatMapFile(const std::string& path, PlatMapping& mapping);
-void PlatUnmapFile(PlatMapping& mapping);
+// Reads at an absolute offset without moving the file position; the count read, short at the end of the file,
+// or -1. Readers of a file that may change underneath check the count instead of trusting an earlier size.
+int64_t PlatReadAt(PlatFile* file, int64_t offset, void* buffer, size_t length);
+
+// Created files are written as ".vornak-tmp.XXXXXX.<name>" beside their target until committed. A write cut
+// short by a kill leaves one behind; start-up removes them from the folders the game writes.
+bool PlatIsTemporaryName(const std::string& name);
+// Removes this user's stale temporaries from one folder; the number removed.
+int PlatRemoveStaleTemporaries(const std::string& folder);
 
 // Test hooks: the next create fails; a write fails after n more bytes.
 void PlatInjectCreateFailure(int count);

@@ -1,7 +1,9 @@
 // The process entry: picks the backends, makes the program folder current and hands over to the game.
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -22,7 +24,13 @@ int main(int argc, char** argv) {
     // The talk and movie folders and the file choosers are relative to the current folder.
     if (chdir(PlatProgramFolder().c_str()) != 0)
         std::fprintf(stderr, "vornak: cannot enter %s\n", PlatProgramFolder().c_str());
-    SetTraceSink(options.trace.c_str());
+    if (!SetTraceSink(options.trace.c_str())) {
+        int error = errno;
+        const char* why = error == ELOOP    ? "a symbolic link is in its place, and it is not followed"
+                          : error == EINVAL ? "something other than a regular file is in its place"
+                                            : std::strerror(error);
+        std::fprintf(stderr, "vornak: cannot write the trace to %s: %s\n", options.trace.c_str(), why);
+    }
     if (!PlatStartup(options)) return 1;
     int code = WinMain(commandLine.c_str());
     PlatShutdown();

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,12 @@ std::string PlatParseCommandLine(int argc, char** argv, PlatOptions& options) {
             if (!rest.empty()) rest += ' ';
             rest += a;
         }
+    }
+    // The program moves into its own folder before the trace opens: a relative name means the folder the user
+    // started in, so it is made absolute now.
+    if (!options.trace.empty() && options.trace != "-" && options.trace[0] != '/') {
+        char here[PATH_MAX];
+        if (getcwd(here, sizeof here)) options.trace = std::string(here) + "/" + options.trace;
     }
     return rest;
 }

@@ -1,54 +1,71 @@
-// The data archive reader: the directory is checked whole when the archive opens, members are read by copying.
+// The data archive reader: the directory is checked whole when the archive opens, members are read at their offsets.
 #include "shell/Fastfile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "shell/Trace.h"
 #include "platform/Banned.h"
 
 namespace {
-PlatMapping gMapping;
-const uint8_t* gBase = nullptr;
+// The file stays open and members are read from it at their offsets: a file cut or changed underneath gives a
+// short read, which is refused, where a mapping of it would end the game with a bus error.
+PlatFile* gFile = nullptr;
+std::vector<FFDirEntry> gDirectory;
 uint32_t gCount = 0;
-const FFDirEntry* gDirectory = nullptr;
 uint32_t gDataEnd = 0;
 FFHandle* gHandles = nullptr;
 int gHandleCount = 0;
+std::string gArchiveName;
+std::string gLastError;
 
 int Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// A directory is usable only when every entry is in order, named, terminated and inside the file.
-bool ValidateDirectory(const uint8_t* base, size_t size) {
-    if (size < 4) {
-        DebugLog("FFOpenArchive : archive shorter than its count \n");
-        return false;
-    }
-    uint32_t n;
-    std::memcpy(&n, base, 4);
-    if (n == 0 || n > (size - 4) / sizeof(FFDirEntry)) {
-        DebugLog("FFOpenArchive : directory count %u does not fit the archive \n", n);
-        return false;
-    }
-    const auto* dir = reinterpret_cast<const FFDirEntry*>(base + 4);
-    uint32_t dataStart = uint32_t(4 + n * sizeof(FFDirEntry));
-    uint32_t previous = dataStart;
+__attribute__((format(printf, 1, 2))) bool Refuse(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    gLastError = text;
+    DebugLog("FFOpenArchive : %s \n", text);
+    return false;
+}
+
+// A directory is usable only when every entry is in order, named, terminated, inside the file and no member
+// is larger than any data file of the game can be.
+bool ReadDirectory(const char* name) {
+    int64_t size = PlatFileSize(gFile);
+    uint32_t n = 0;
+    if (size < 4 || PlatReadAt(gFile, 0, &n, 4) != 4) return Refuse("%s is shorter than its directory count", name);
+    if (size > int64_t(UINT32_MAX)) return Refuse("%s is larger than 4 GiB, past what its offsets can reach", name);
+    if (n == 0 || n > (uint64_t(size) - 4) / sizeof(FFDirEntry))
+        return Refuse("%s: directory count %u does not fit the file", name, n);
+    gDirectory.resize(n);
+    const size_t bytes = size_t(n) * sizeof(FFDirEntry);
+    if (PlatReadAt(gFile, 4, gDirectory.data(), bytes) != int64_t(bytes))
+        return Refuse("%s: the directory could not be read whole", name);
+    uint32_t previous = uint32_t(4 + bytes);
     for (uint32_t i = 0; i < n; i++) {
-        if (!std::memchr(dir[i].name, 0, sizeof dir[i].name)) {
-            DebugLog("FFOpenArchive : entry %u has an unterminated name \n", i);
-            return false;
-        }
-        if (dir[i].offset < previous || dir[i].offset > size) {
-            DebugLog("FFOpenArchive : entry %u offset %u out of range \n", i, dir[i].offset);
-            return false;
-        }
-        previous = dir[i].offset;
-        if (i > 0 && CompareArchiveNames(dir[i - 1].name, dir[i].name) >= 0) {
-            DebugLog("FFOpenArchive : directory not sorted at entry %u \n", i);
-            return false;
-        }
+        const FFDirEntry& e = gDirectory[i];
+        if (!std::memchr(e.name, 0, sizeof e.name)) return Refuse("%s: entry %u has an unterminated name", name, i);
+        if (e.offset < previous || e.offset > uint64_t(size))
+            return Refuse("%s: entry %u offset %u out of range", name, i, e.offset);
+        if (i > 0 && e.offset - previous > kMaxArchiveMember)
+            return Refuse("%s: member %s is %u bytes, more than the %u a data file can be", name,
+                          gDirectory[i - 1].name, e.offset - previous, kMaxArchiveMember);
+        if (i > 0 && CompareArchiveNames(gDirectory[i - 1].name, e.name) >= 0)
+            return Refuse("%s: directory not sorted at entry %u", name, i);
+        previous = e.offset;
     }
     return true;
 }
@@ -64,38 +81,58 @@ int CompareArchiveNames(const char* key, const char* entry) {
     }
 }
 
-bool FFArchiveIsOpen() { return gBase != nullptr; }
+bool FFArchiveIsOpen() { return gFile != nullptr; }
+
+const char* FFLastError() { return gLastError.c_str(); }
 
 bool FFOpenArchive(const char* name, int handles) {
     FFCloseArchive();
+    gLastError.clear();
     if (!name || handles <= 0) return false;
     gHandles = static_cast<FFHandle*>(std::calloc(size_t(handles), sizeof(FFHandle)));
-    if (!gHandles) return false;
+    if (!gHandles) return Refuse("no memory for %d member handles", handles);
     gHandleCount = handles;
-    if (!PlatMapFile(name, gMapping) || !ValidateDirectory(gMapping.data, gMapping.size)) {
+    // The opener refuses anything but a regular file without waiting on it (a FIFO would never answer).
+    gFile = PlatOpen(name, PlatOpenMode::Read);
+    if (!gFile) {
+        int error = errno;
+        struct stat st;
+        std::string host = PlatResolvePath(name);
+        if (stat(host.c_str(), &st) != 0)
+            Refuse("%s is missing (looked for %s)", name, host.c_str());
+        else if (S_ISDIR(st.st_mode))
+            Refuse("%s is a folder, not the archive", name);
+        else if (!S_ISREG(st.st_mode))
+            Refuse("%s is not a regular file", name);
+        else
+            Refuse("%s cannot be opened: %s", name, std::strerror(error));
         FFCloseArchive();
         return false;
     }
-    gBase = gMapping.data;
-    std::memcpy(&gCount, gBase, 4);
-    gDirectory = reinterpret_cast<const FFDirEntry*>(gBase + 4);
+    if (!ReadDirectory(name)) {
+        FFCloseArchive();
+        return false;
+    }
+    gArchiveName = name;
+    gCount = uint32_t(gDirectory.size());
     gDataEnd = gDirectory[gCount - 1].offset;
     return true;
 }
 
 void FFCloseArchive() {
-    PlatUnmapFile(gMapping);
+    if (gFile) PlatClose(gFile);
+    gFile = nullptr;
     std::free(gHandles);
     gHandles = nullptr;
     gHandleCount = 0;
-    gBase = nullptr;
+    gDirectory.clear();
     gCount = 0;
-    gDirectory = nullptr;
     gDataEnd = 0;
+    gArchiveName.clear();
 }
 
 FFHandle* FFOpenMember(const char* name) {
-    if (!gBase || !name || !*name || std::strlen(name) > 12) return nullptr;
+    if (!gFile || !name || !*name || std::strlen(name) > 12) return nullptr;
     // The end entry takes part in the search, so it must sort last; it is never a member itself.
     uint32_t lo = 0, hi = gCount;
     const FFDirEntry* found = nullptr;
@@ -131,10 +168,13 @@ bool FFCloseMember(FFHandle* handle) {
 }
 
 bool FFReadMember(FFHandle* handle, void* buffer, int32_t length) {
-    if (!handle || !handle->inUse || length < 0 || !gBase) return false;
+    if (!handle || !handle->inUse || length < 0 || !gFile) return false;
     uint32_t end = handle->entry[1].offset;
     if (uint64_t(handle->position) + uint64_t(length) > end) return false;
-    if (length) std::memcpy(buffer, gBase + handle->position, size_t(length));
+    if (length && PlatReadAt(gFile, handle->position, buffer, size_t(length)) != length) {
+        DebugLog("FFReadMember : %s changed underneath: %s cut short \n", gArchiveName.c_str(), handle->entry->name);
+        return false;
+    }
     handle->position += uint32_t(length);
     return true;
 }

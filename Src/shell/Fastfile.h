@@ -1,4 +1,4 @@
-// The data archive: a sorted directory of members, mapped read-only and read sequentially.
+// The data archive: a sorted directory of members, read sequentially from the open file.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,11 @@ bool FFCloseMember(FFHandle* handle);
 bool FFReadMember(FFHandle* handle, void* buffer, int32_t length);
 int CompareArchiveNames(const char* key, const char* entry);
 bool FFArchiveIsOpen();
+// Why the last FFOpenArchive refused, naming the file; empty after a success.
+const char* FFLastError();
+// The largest member any data file of the game can be: a full-screen picture is 300 KB, the largest sheet a few
+// MB. A directory with a larger member is damaged and refused.
+constexpr uint32_t kMaxArchiveMember = 64u << 20;
 
 #include <map>
 #include <string>

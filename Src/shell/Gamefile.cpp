@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/Window.h"
 #include "shell/Fastfile.h"
@@ -25,7 +26,8 @@ char gTalkFolder[260];
 char gMovieFolder[260];
 char gMapFolder[260];
 char gDataDrive = 'C';
-int32_t gArchiveBytesLoaded = 0;
+int64_t gArchiveBytesLoaded = 0;
+std::string gDataFolderError;
 char gIconNames[kMaxIconNames][6];
 int16_t gIconNameCount = 0;
 int16_t gBridgeIconShape = 0;
@@ -56,8 +58,23 @@ bool HasLocalMapFolder() {
 
 bool InitDataFolders() {
     FindDataDrive();
+    gDataFolderError.clear();
     const std::string& program = PlatProgramFolder();
-    if (program.empty() || program.size() >= 200) return false;
+    if (program.empty()) {
+        gDataFolderError = "the program's own folder could not be found";
+        return false;
+    }
+    // Every path the game builds is the folder, a subfolder and a name in 260 bytes: a folder that leaves no
+    // room for them is refused here rather than cut somewhere later.
+    if (program.size() > kMaxProgramFolder) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the program folder path is %zu characters long; the game runs from a "
+                      "folder of at most %zu characters",
+                      program.size(), kMaxProgramFolder);
+        gDataFolderError = std::string(text) + ": " + program;
+        return false;
+    }
     std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
     std::snprintf(gSaveFolder, sizeof gSaveFolder, "%ssave\\", gProgramFolder);
     std::snprintf(gUserScenarioDir, sizeof gUserScenarioDir, "%suserscen\\", gProgramFolder);
@@ -75,6 +92,36 @@ bool InitDataFolders() {
     DebugLog("scenario = %s\nsound = %s\nsmack=%s\nload=%s\n", gScenarioDir, gSfxFolder, gMovieFolder, gSaveFolder);
     DebugLog("mapPath = %s \n", gMapFolder);
     return true;
+}
+
+const char* DataFolderError() { return gDataFolderError.c_str(); }
+
+int RemoveStaleTemporaries() {
+    int removed = 0;
+    for (const char* folder : {gProgramFolder, gSaveFolder, gUserScenarioDir, gScenarioDir, gMapFolder})
+        if (*folder) removed += PlatRemoveStaleTemporaries(folder);
+    if (removed) DebugLog("RemoveStaleTemporaries : removed %d unfinished writes \n", removed);
+    return removed;
+}
+
+void CutToParentFolder(char* path) {
+    if (!path) return;
+    char* last = nullptr;
+    char* secondLast = nullptr;
+    for (char* p = path; *p; p++)
+        if (*p == '\\' || *p == '/') {
+            secondLast = last;
+            last = p;
+        }
+    if (secondLast) secondLast[1] = 0;
+}
+
+void AppendFolder(char* path, const char* name) {
+    if (!path || !name) return;
+    // A folder cut short would name another folder: one that does not fit leaves the path as it was.
+    size_t used = std::strlen(path);
+    if (used + std::strlen(name) + 1 > 259) return;
+    std::snprintf(path + used, 260 - used, "%s\\", name);
 }
 
 void MakeProgramPath(const char* name, char* out) { MakePath(gProgramFolder, name, out); }
@@ -142,6 +189,7 @@ uint8_t* LoadArchiveMember(const char* name, int32_t* size, uint8_t* buffer) {
         FFCloseMember(h);
         return nullptr;
     }
+    // The directory was checked at open: no member is larger than kMaxArchiveMember, so the size fits.
     int32_t length = int32_t(h->size);
     if (size) *size = length;
     uint8_t* data = buffer;

@@ -1,6 +1,7 @@
 // Data folders, file openers, whole-file loaders, folder listings and the unit-icon name table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Files.h"
@@ -17,7 +18,14 @@ extern char gDataDrive;
 
 enum : int { FOLDER_MAP = 1, FOLDER_PROGRAM = 2, FOLDER_SCENARIO = 3, FOLDER_SAVE = 4, FOLDER_USERSCEN = 5 };
 
+// The longest program folder whose paths fit the game's 260-byte path buffers with a subfolder and a name.
+constexpr size_t kMaxProgramFolder = 199;
+// False, with DataFolderError saying why, when the program folder is unknown or too long for the game's paths.
 bool InitDataFolders();
+const char* DataFolderError();
+// Removes this user's unfinished writes (temporaries left by a killed write) from the folders the game writes;
+// the number removed. Run at start-up once the folder is this instance's.
+int RemoveStaleTemporaries();
 void FindDataDrive();
 bool HasLocalSfxFolder();
 bool HasLocalMapFolder();
@@ -40,11 +48,16 @@ bool CloseFile(FileHandle file);
 // Loads a whole file; without a buffer the block is size + 1 zeroed bytes. Free it with free().
 uint8_t* LoadWholeFile(const char* name, int folder, int32_t* size, uint8_t* buffer);
 uint8_t* LoadArchiveMember(const char* name, int32_t* size, uint8_t* buffer);
-extern int32_t gArchiveBytesLoaded;
+extern int64_t gArchiveBytesLoaded;
 
 void LocalizeFileName(char* name);
 void StripExtension(char* name);
 bool GetFileNamePart(const char* path, char* out);
+// Offered, not used by the game itself: cuts a path just after its second-last separator, so that a folder path
+// ending in one becomes its parent's; and appends a folder name and a backslash to a path of 260 bytes, leaving
+// the path as it was when they do not fit.
+void CutToParentFolder(char* path);
+void AppendFolder(char* path, const char* name);
 
 struct SaveListEntry {
     char* name;

@@ -156,6 +156,17 @@ DdResult CreateDisplay() {
     return DD_OK;
 }
 
+// A start that cannot go on says what failed, on standard error and in a box, and ends with a failure code.
+bool RefuseStart(const char* what, const char* cause) {
+    char text[700];
+    std::snprintf(text, sizeof text, "%s: %s", what, cause && *cause ? cause : "unknown cause");
+    std::fprintf(stderr, "vornak: %s\n", text);
+    PlatShowSystemCursor(true);
+    PlatMessageBox(text, "ERROR", MB_OK);
+    PlatDestroyWindow();
+    return false;
+}
+
 // A close request from the window manager ends the game in order, as Ctrl+Q does.
 void OnCloseRequest() { endgame(__LINE__, "Init"); }
 }  // namespace
@@ -173,7 +184,7 @@ bool CheckSingleInstance() {
 int WinMain(const char* commandLine) {
     std::snprintf(gCommandLine, sizeof gCommandLine, "%s", commandLine ? commandLine : "");
     if (!CheckSingleInstance()) return 0;
-    if (!DoInit()) return 0;
+    if (!DoInit()) return 1;
     if (!gAppActive.load()) return 0;
     StartWorkerThread();
     PlayMusicTrack(0);
@@ -185,7 +196,7 @@ bool DoInit() {
     PlatSetCloseHook(OnCloseRequest);
     PlatShowWindow();
     SetAppGuid();
-    InitDataFolders();
+    if (!InitDataFolders()) return RefuseStart("InitDataFolders", DataFolderError());
     std::memset(gSaveSignature, 0, sizeof gSaveSignature);
     std::memcpy(gSaveSignature, kBuildStamp, 12);
     gSaveSignature[13] = 1;
@@ -201,10 +212,10 @@ bool DoInit() {
     MakeProgramPath("vornak2.dat", path);
     if (!FFOpenArchive(path, 10)) {
         DebugLog("DoInit : unable to init fast file \n");
-        // Without its data the game ends quietly, as it started.
-        PlatDestroyWindow();
-        return false;
+        return RefuseStart("DoInit : unable to init fast file", FFLastError());
     }
+    // This instance owns the folder now: writes a kill cut short are finished with.
+    RemoveStaleTemporaries();
     // The game writes saves and user scenarios; their folders must be there.
     PlatMakeFolder(gSaveFolder);
     PlatMakeFolder(gUserScenarioDir);

@@ -170,9 +170,8 @@ bool LoadEquipmentNames(const char* path) {
     return ok;
 }
 
-void SaveEquipmentNames(const char* path) {
-    if (!path) return;
-    WriteLines(path, gEquipmentNames, gEquipmentNameCount, false);
+bool SaveEquipmentNames(const char* path) {
+    return path && WriteLines(path, gEquipmentNames, gEquipmentNameCount, false);
 }
 
 bool LoadScenarioText(const char* path) {

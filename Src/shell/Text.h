@@ -31,7 +31,7 @@ extern char gScratchText[512];
 void MakeLanguageFileName(const char* name, char* out);
 bool InitGlobalText();
 bool LoadEquipmentNames(const char* path);
-void SaveEquipmentNames(const char* path);
+bool SaveEquipmentNames(const char* path);
 bool LoadScenarioText(const char* path);
 bool SaveScenarioText(const char* path);
 bool LoadDescriptionText(const char* name);

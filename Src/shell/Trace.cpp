@@ -1,6 +1,11 @@
 // The trace channels (silent unless a sink is set), DirectDraw error names and tracked allocation.
 #include "shell/Trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +19,7 @@
 #include "platform/Banned.h"
 
 char gDebugText[1000];
-int32_t gAllocatedBytes = 0;
+int64_t gAllocatedBytes = 0;
 
 namespace {
 std::mutex gSinkLock;
@@ -37,15 +42,26 @@ void Emit(const char* format, va_list args) {
 void FormatDebugText(const char* format, va_list args) { std::vsnprintf(gDebugText, sizeof gDebugText, format, args); }
 }  // namespace
 
-void SetTraceSink(const char* where) {
+bool SetTraceSink(const char* where) {
     std::lock_guard<std::mutex> lock(gSinkLock);
     if (gSink && gSink != stderr) std::fclose(gSink);
     gSink = nullptr;
-    if (!where || !*where) return;
-    if (std::strcmp(where, "-") == 0)
+    if (!where || !*where) return true;
+    if (std::strcmp(where, "-") == 0) {
         gSink = stderr;
-    else
-        gSink = std::fopen(where, "a");
+        return true;
+    }
+    // A link planted under the trace's name is not followed, and only a regular file is written: the trace
+    // must not become a way to append to someone else's file or to block on a FIFO.
+    int fd = open(where, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(gSink = fdopen(fd, "a"))) {
+        close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    return true;
 }
 
 void SetTraceCapture(bool on) {
@@ -119,7 +135,7 @@ void* TrackedMalloc(size_t size, int line, const char* file) {
         DebugLog("we could not malloc %d \n", int(size));
         return nullptr;
     }
-    gAllocatedBytes += int32_t(size);
+    gAllocatedBytes += int64_t(size);
     return p;
 }
 
@@ -134,6 +150,6 @@ void* TrackedCalloc(size_t count, size_t size, int line, const char* file) {
         DebugLog("we could not Calloc %d \n", int(count * size));
         return nullptr;
     }
-    gAllocatedBytes += int32_t(count * size);
+    gAllocatedBytes += int64_t(count * size);
     return p;
 }

@@ -19,10 +19,11 @@ void* TrackedMalloc(size_t size, int line, const char* file);
 void* TrackedCalloc(size_t count, size_t size, int line, const char* file);
 
 extern char gDebugText[1000];
-extern int32_t gAllocatedBytes;
+extern int64_t gAllocatedBytes;
 
-// Where the channels write: nowhere (""), standard error ("-") or a file. Set once at start.
-void SetTraceSink(const char* where);
+// Where the channels write: nowhere (""), standard error ("-") or a file, appended to. Set once at start. False
+// when the file cannot be written (a link in its place is never followed); the channels then write nowhere.
+bool SetTraceSink(const char* where);
 // Tests read back what was traced since the last call.
 void SetTraceCapture(bool on);
 const char* TraceCaptured();

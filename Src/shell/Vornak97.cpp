@@ -370,9 +370,14 @@ void TakeScreenshot() {
 void SaveScreenshot(const uint8_t* pixels) {
     if (!pixels) return;
     char name[32], path[260];
-    std::snprintf(name, sizeof name, "screen%d.bmp", int(gScreenshotCounter));
-    gScreenshotCounter++;
-    MakeProgramPath(name, path);
+    // The counter starts at 0 in each run; numbers an earlier run used are passed over, not overwritten.
+    for (;;) {
+        if (gScreenshotCounter < 0) return;  // every number of the 16-bit counter is taken
+        std::snprintf(name, sizeof name, "screen%d.bmp", int(gScreenshotCounter));
+        gScreenshotCounter = int16_t(gScreenshotCounter + 1);
+        MakeProgramPath(name, path);
+        if (!PlatFileExists(path) && !PlatIsFolder(path)) break;
+    }
     std::vector<uint8_t> bmp(308278, 0);
     auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&bmp[at], &v, 2); };
     auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&bmp[at], &v, 4); };

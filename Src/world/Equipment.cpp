@@ -141,10 +141,15 @@ bool SaveEquipFile(int count, const char* path) {
         PlatAbandon(f);
         return false;
     }
+    // The table is committed only after its names: a names file that cannot be written leaves both old files.
+    if (!SaveEquipmentNames(names)) {
+        DebugLog("SaveEquipFile : could not write the names file %s \n", names);
+        PlatAbandon(f);
+        return false;
+    }
     if (!CloseFile(f)) return false;
     std::memcpy(gEquipmentCopy, gEquipment, sizeof gEquipment);
     gNumEquipmentCopy = n;
     gEquipModified = 0;
-    SaveEquipmentNames(names);
     return true;
 }

@@ -7,11 +7,11 @@
 
 #include "GameRun.h"
 
-TEST(Startup, WithoutTheArchiveItEndsQuietlyAndCreatesNothing) {
+TEST(Startup, WithoutTheArchiveItEndsAndCreatesNothing) {
     GameFolder game(true);
     std::string trace = "/tmp/vk-trace-" + std::to_string(getpid()) + ".txt";
     std::filesystem::remove(trace);
-    EXPECT_EQ(game.Run({"--headless", "--trace=" + trace}), 0);
+    EXPECT_EQ(game.Run({"--headless", "--trace=" + trace}), 1);
     std::ifstream in(trace);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("DoInit : unable to init fast file \n"), std::string::npos);

@@ -1,6 +1,12 @@
-// The file layer: backslash paths, case-insensitive lookup, atomic creates, listings and mappings.
+// The file layer: backslash paths, case-insensitive lookup, atomic creates, modes, leftovers and listings.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -76,14 +82,89 @@ TEST(Files, ListingsMatchWildcardsSortedAndSkipDotEntries) {
     for (auto& e : PlatListFolder(dir.path, "*")) EXPECT_TRUE(e.name != "." && e.name != "..");
 }
 
-TEST(Files, MappingIsStableAndRefusesEmptyFiles) {
+TEST(Files, ReadsAtAnOffsetReportWhatTheFileStillHolds) {
     TempDir dir;
-    Put(dir / "m.bin", "mapped");
-    PlatMapping m;
-    ASSERT_TRUE(PlatMapFile(dir / "M.bin", m));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.data), m.size), "mapped");
-    PlatUnmapFile(m);
-    EXPECT_EQ(m.data, nullptr);
-    Put(dir / "empty", "");
-    EXPECT_FALSE(PlatMapFile(dir / "empty", m));
+    Put(dir / "m.bin", "0123456789");
+    PlatFile* f = PlatOpen(dir / "M.bin", PlatOpenMode::Read);
+    ASSERT_NE(f, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(PlatReadAt(f, 6, buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    EXPECT_EQ(PlatReadAt(f, 8, buf, 4), 2);  // past the end: short, not a fault
+    // Cut underneath while open: the read comes back short instead of ending the process.
+    ASSERT_EQ(truncate((dir / "m.bin").c_str(), 3), 0);
+    EXPECT_EQ(PlatReadAt(f, 2, buf, 4), 1);
+    EXPECT_EQ(PlatReadAt(f, 5, buf, 4), 0);
+    PlatClose(f);
+}
+
+TEST(Files, OpensRefuseFifosAndFoldersWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder");
+    for (const char* name : {"pipe", "folder"}) {
+        EXPECT_EQ(PlatOpen(dir / name, PlatOpenMode::Read), nullptr) << name;
+        EXPECT_EQ(PlatOpen(dir / name, PlatOpenMode::Append), nullptr) << name;
+        EXPECT_FALSE(PlatFileExists(dir / name)) << name;
+    }
+}
+
+TEST(Files, CreatesKeepTheModeTheyReplaceAndTheUmaskForNewFiles) {
+    TempDir dir;
+    auto mode = [&](const char* name) {
+        struct stat st;
+        return stat((dir / name).c_str(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    mode_t saved = umask(0077);
+    Put(dir / "private.dat", "old");
+    chmod((dir / "private.dat").c_str(), 0600);
+    Put(dir / "shared.dat", "old");
+    chmod((dir / "shared.dat").c_str(), 0664);
+    ASSERT_TRUE(PlatWriteWholeFile(dir / "private.dat", "new", 3));
+    ASSERT_TRUE(PlatWriteWholeFile(dir / "SHARED.dat", "new", 3));
+    ASSERT_TRUE(PlatWriteWholeFile(dir / "new-077", "new", 3));
+    umask(0002);
+    ASSERT_TRUE(PlatWriteWholeFile(dir / "new-002", "new", 3));
+    umask(saved);
+    EXPECT_EQ(mode("private.dat"), 0600);
+    EXPECT_EQ(mode("shared.dat"), 0664);
+    EXPECT_EQ(mode("new-077"), 0600);
+    EXPECT_EQ(mode("new-002"), 0664);
+    EXPECT_EQ(Get(dir / "shared.dat"), "new");
+}
+
+TEST(Files, AWriteKilledHalfWayLeavesATemporaryThatOnlyItsOwnerCleanUpRemoves) {
+    TempDir dir;
+    Put(dir / "vk2.int", "old settings");
+    // A child killed in the middle of a write, as a crash or a kill -9 would leave it.
+    pid_t child = fork();
+    if (child == 0) {
+        PlatFile* f = PlatOpen(dir / "vk2.int", PlatOpenMode::Create);
+        PlatWrite(f, "half", 4);
+        std::fflush(nullptr);
+        kill(getpid(), SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) left.push_back(e.path().filename());
+    ASSERT_EQ(left.size(), 2u);
+    std::string temp = left[0] == "vk2.int" ? left[1] : left[0];
+    EXPECT_TRUE(PlatIsTemporaryName(temp)) << temp;
+    EXPECT_TRUE(PlatListFolder(dir.path, "*").size() == 1);  // never listed
+    // Look-alikes that are not ours stay: a user's names, a folder and a link under a temporary's name.
+    const char* users[] = {"notes.tmpAbc123", ".vornak-tmp.abc", ".vornak-tmp.ab-def.x", "vornak-tmp.abcdef.x"};
+    for (const char* n : users) Put(dir / n, "mine");
+    std::filesystem::create_directories(dir / ".vornak-tmp.folder.x");
+    Put(dir / "target", "linked");
+    std::filesystem::create_symlink(dir / "target", dir / ".vornak-tmp.linked.x");
+    EXPECT_EQ(PlatRemoveStaleTemporaries(dir.path), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / temp));
+    EXPECT_EQ(Get(dir / "vk2.int"), "old settings");
+    for (const char* n : users) EXPECT_EQ(Get(dir / n), "mine") << n;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".vornak-tmp.folder.x"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / ".vornak-tmp.linked.x"));
+    EXPECT_EQ(Get(dir / "target"), "linked");
 }

@@ -1,11 +1,18 @@
-// The data archive: lookups, handles, sequential reads and the refusal of malformed directories.
+// The data archive: lookups, handles, sequential reads, and the refusal of malformed or changing archives.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <future>
 
 #include "TempDir.h"
 #include "platform/Files.h"
 #include "shell/Fastfile.h"
+#include "shell/Gamefile.h"
 #include "shell/Trace.h"
 
 namespace {
@@ -122,4 +129,86 @@ TEST(ArchiveDamage, MalformedDirectoriesAreRefusedAtOpen) {
     std::vector<uint8_t> twin;
     EXPECT_FALSE(BuildArchiveImage({{"A.shp", Bytes("1")}, {"a.shp", Bytes("2")}}, twin));
     EXPECT_FALSE(BuildArchiveImage({{"thirteen.char", Bytes("1")}}, twin));
+}
+
+// Archives that are not what they claim: something other than a file in its place, members larger than any data
+// file, and a file cut while the game has it open.
+TEST(ArchiveDamage, AFifoInItsPlaceIsRefusedAtOnce) {
+    TempDir dir;
+    std::string path = dir / "vornak2.dat";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&] { return FFOpenArchive(path.c_str(), 10); });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "FFOpenArchive waits on a FIFO";
+        int release = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        close(release);
+    }
+    EXPECT_FALSE(opened.get());
+    EXPECT_NE(std::strstr(FFLastError(), "vornak2.dat is not a regular file"), nullptr) << FFLastError();
+}
+
+TEST(ArchiveDamage, MembersLargerThanAnyDataFileAreRefusedAtOpen) {
+    TempDir dir;
+    // Sparse files: a directory that claims members of 2 GiB and more, or two of 1.2 GB, over a file that big.
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> sizes;
+    } cases[] = {
+        {"a member of 2 GiB", {uint64_t(1) << 31}},
+        {"a member past 2 GiB", {(uint64_t(1) << 31) + 17}},
+        {"two of 1.2 GB", {1200000000, 1200000000}},
+        {"one byte over the limit", {uint64_t(kMaxArchiveMember) + 1}},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::vector<uint8_t>> names;
+        for (size_t i = 0; i < c.sizes.size(); i++) names["m" + std::to_string(i) + ".shp"] = {};
+        std::vector<uint8_t> image;
+        ASSERT_TRUE(BuildArchiveImage(names, image));
+        uint64_t offset = image.size();
+        for (size_t i = 0; i <= c.sizes.size(); i++) {
+            uint32_t at = uint32_t(offset);
+            std::memcpy(&image[4 + i * sizeof(FFDirEntry)], &at, 4);
+            if (i < c.sizes.size()) offset += c.sizes[i];
+        }
+        std::string path = dir / "big.dat";
+        Put(path, std::string(image.begin(), image.end()));
+        ASSERT_EQ(truncate(path.c_str(), off_t(offset)), 0) << c.what;
+        EXPECT_FALSE(FFOpenArchive(path.c_str(), 10)) << c.what;
+        EXPECT_NE(std::strstr(FFLastError(), "big.dat: member m0.shp is"), nullptr) << c.what << ": " << FFLastError();
+    }
+    // The limit itself is a member the game can load.
+    std::map<std::string, std::vector<uint8_t>> one{{"m0.shp", std::vector<uint8_t>(kMaxArchiveMember, 7)}};
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(BuildArchiveImage(one, image));
+    std::string path = dir / "limit.dat";
+    ASSERT_TRUE(PlatWriteWholeFile(path, image.data(), image.size()));
+    ASSERT_TRUE(FFOpenArchive(path.c_str(), 10));
+    FFHandle* h = FFOpenMember("m0.shp");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->size, kMaxArchiveMember);
+    FFCloseArchive();
+}
+
+TEST(ArchiveDamage, AFileCutUnderneathGivesRefusedReadsNotASignal) {
+    TempDir dir;
+    std::string path = WriteArchive(dir, {{"a.shp", std::vector<uint8_t>(5000, 1)}, {"b.shp", Bytes("BB")}});
+    ASSERT_TRUE(FFOpenArchive(path.c_str(), 10));
+    FFHandle* a = FFOpenMember("a.shp");
+    ASSERT_NE(a, nullptr);
+    char first[100];
+    ASSERT_TRUE(FFReadMember(a, first, 100));
+    // Another program shortens the file to its directory while the game runs.
+    ASSERT_EQ(truncate(path.c_str(), 4 + 3 * 17 + 200), 0);
+    std::vector<char> rest(4900);
+    SetTraceCapture(true);
+    ClearTraceCapture();
+    EXPECT_FALSE(FFReadMember(a, rest.data(), 4900));
+    EXPECT_EQ(a->position, 4 + 3 * 17 + 100u);  // a refused read moves nothing
+    EXPECT_NE(std::strstr(TraceCaptured(), "a.shp cut short"), nullptr) << TraceCaptured();
+    SetTraceCapture(false);
+    FFCloseMember(a);
+    int32_t size = 0;
+    EXPECT_EQ(LoadArchiveMember("b.shp", &size, nullptr), nullptr);
+    EXPECT_EQ(LoadArchiveMember("a.shp", &size, nullptr), nullptr);
+    FFCloseArchive();
 }

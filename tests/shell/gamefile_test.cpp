@@ -59,12 +59,16 @@ TEST_F(Folders, WholeFilesComeBackWithATrailingZeroAndMembersWithExactlyTheirSiz
     ASSERT_TRUE(BuildArchiveImage({{"m.shp", {1, 2, 3}}, {"z.shp", {}}}, image));
     PlatWriteWholeFile(dir / "a.dat", image.data(), image.size());
     ASSERT_TRUE(FFOpenArchive((dir / "a.dat").c_str(), 10));
-    int32_t before = gArchiveBytesLoaded;
+    int64_t before = gArchiveBytesLoaded;
     data = LoadArchiveMember("M.SHP", &size, nullptr);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(size, 3);
     EXPECT_EQ(gArchiveBytesLoaded - before, 3);
     std::free(data);
+    // The running total passes 2 GiB in a long run without turning negative.
+    gArchiveBytesLoaded = INT32_MAX - 1;
+    std::free(LoadArchiveMember("m.shp", &size, nullptr));
+    EXPECT_EQ(gArchiveBytesLoaded, int64_t(INT32_MAX) + 2);
     EXPECT_EQ(LoadArchiveMember("z.shp", &size, nullptr), nullptr);  // empty counts as missing
     FFCloseArchive();
 }
@@ -88,6 +92,42 @@ TEST_F(Folders, NameHelpers) {
     std::snprintf(name, sizeof name, "a.b.c");
     StripExtension(name);
     EXPECT_STREQ(name, "a.b");
+    // A folder path goes up one folder per cut; a path with one separator stays as it is.
+    char path[260] = "C:\\games\\vornak\\";
+    CutToParentFolder(path);
+    EXPECT_STREQ(path, "C:\\games\\");
+    std::snprintf(path, sizeof path, "/home/u/vornak/save.sav");
+    CutToParentFolder(path);
+    EXPECT_STREQ(path, "/home/u/");
+    std::snprintf(path, sizeof path, "top\\");
+    CutToParentFolder(path);
+    EXPECT_STREQ(path, "top\\");
+    AppendFolder(path, "save");
+    EXPECT_STREQ(path, "top\\save\\");
+    // A folder that does not fit 260 bytes is not appended cut short: the path stays as it was.
+    std::string full(250, 'x');
+    std::snprintf(path, sizeof path, "%s", full.c_str());
+    AppendFolder(path, "a-long-folder-name");
+    EXPECT_EQ(std::string(path), full);
+    AppendFolder(path, "12345678");
+    EXPECT_EQ(std::string(path), full + "12345678\\");
+}
+
+TEST(ProgramFolder, OneTooLongForTheGamesPathsIsRefusedWithTheReason) {
+    std::string shortest = "/" + std::string(kMaxProgramFolder - 2, 'a') + "/";
+    PlatSetProgramFolder(shortest);
+    EXPECT_TRUE(InitDataFolders());
+    EXPECT_STREQ(DataFolderError(), "");
+    EXPECT_EQ(std::string(gProgramFolder), shortest);
+    // The longest name beside the longest subfolder still fits a path buffer.
+    char path[260];
+    MakeUserScenarioPath("12345678.scn", path);
+    EXPECT_EQ(std::string(path), shortest + "userscen\\12345678.scn");
+    std::string longer = "/" + std::string(kMaxProgramFolder - 1, 'a') + "/";
+    PlatSetProgramFolder(longer);
+    EXPECT_FALSE(InitDataFolders());
+    EXPECT_NE(std::strstr(DataFolderError(), longer.c_str()), nullptr);
+    EXPECT_NE(std::strstr(DataFolderError(), "characters long"), nullptr);
 }
 
 TEST_F(Folders, ListingsSkipDotEntriesAndCanKeepOnlyFolders) {

@@ -1,6 +1,7 @@
 // Trace texts, error names and tracked allocation.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,12 +28,17 @@ TEST(Trace, TrackedAllocationCountsAndRefusesZero) {
     EXPECT_EQ(TrackedMalloc(0, __LINE__, "test"), nullptr);
     EXPECT_EQ(TrackedCalloc(0, 4, __LINE__, "test"), nullptr);
     EXPECT_STREQ(TraceCaptured(), "");
-    int32_t before = gAllocatedBytes;
+    int64_t before = gAllocatedBytes;
     auto* p = static_cast<uint8_t*>(TrackedCalloc(3, 4, __LINE__, "test"));
     ASSERT_NE(p, nullptr);
     for (int i = 0; i < 12; i++) EXPECT_EQ(p[i], 0);
     EXPECT_EQ(gAllocatedBytes - before, 12);
     std::free(p);
+    // A long run hands out more than 2 GiB in all: the total keeps counting instead of turning negative.
+    gAllocatedBytes = INT32_MAX - 5;
+    std::free(TrackedMalloc(100, __LINE__, "test"));
+    std::free(TrackedCalloc(10, 10, __LINE__, "test"));
+    EXPECT_EQ(gAllocatedBytes, int64_t(INT32_MAX) + 195);
     EXPECT_EQ(TrackedCalloc(SIZE_MAX / 2, 4, __LINE__, "test"), nullptr);
     EXPECT_NE(std::strstr(TraceCaptured(), "we could not Calloc"), nullptr);
     SetTraceCapture(false);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "WorldFixture.h"
 
@@ -58,6 +59,22 @@ TEST_F(EquipmentFile, GunRangeZeroReadsAsOneAndTransportsTakeTheHighestId) {
     ASSERT_EQ(LoadEquipFile(second.c_str()), 1);
     EXPECT_EQ(gSeaTransportOfCountry[23], 9);
     EXPECT_EQ(gSeaTransportOfCountry[8], EQ_SHIP);
+}
+
+TEST_F(EquipmentFile, ASaveWhoseNamesFileFailsReportsFailureAndLeavesTheOldTable) {
+    const std::string path = dir / "equip97.eqp";
+    ASSERT_TRUE(SaveEquipFile(gNumEquipment, path.c_str()));
+    const auto oldTable = Read(path);
+    gEquipModified = 1;
+    // Something the names file cannot replace stands in its place: a folder of that name.
+    std::filesystem::remove(dir / "equip97.txt");
+    std::filesystem::create_directories(dir / "equip97.txt/inside");
+    gEquipment[EQ_PANZER].softAttack = 99;
+    EXPECT_FALSE(SaveEquipFile(gNumEquipment, path.c_str()));
+    EXPECT_EQ(Read(path), oldTable);
+    EXPECT_EQ(gEquipModified, 1);  // still unsaved
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_FALSE(PlatIsTemporaryName(e.path().filename())) << e.path();
 }
 
 TEST(EquipmentNames, NamesFileReplacesOnlyTheFileNamesExtension) {
