@@ -99,7 +99,7 @@ bool FFOpenArchive(const char* name, int handles) {
         struct stat st;
         std::string host = PlatResolvePath(name);
         if (stat(host.c_str(), &st) != 0)
-            Refuse("%s is missing (looked for %s)", name, host.c_str());
+            Refuse("%s is missing (searched %s)", name, PlatLastSearch().c_str());
         else if (S_ISDIR(st.st_mode))
             Refuse("%s is a folder, not the archive", name);
         else if (!S_ISREG(st.st_mode))

@@ -126,6 +126,9 @@ TEST(ArchiveDamage, MalformedDirectoriesAreRefusedAtOpen) {
     EXPECT_NE(FFOpenMember("a.shp"), nullptr);
     EXPECT_FALSE(FFOpenArchive((dir / "missing.dat").c_str(), 10));
     EXPECT_EQ(FFOpenMember("a.shp"), nullptr);
+    // A missing archive says where it was looked for.
+    EXPECT_NE(std::strstr(FFLastError(), "missing.dat is missing (searched "), nullptr) << FFLastError();
+    EXPECT_NE(std::strstr(FFLastError(), "for \"missing.dat\" (any case)"), nullptr) << FFLastError();
     std::vector<uint8_t> twin;
     EXPECT_FALSE(BuildArchiveImage({{"A.shp", Bytes("1")}, {"a.shp", Bytes("2")}}, twin));
     EXPECT_FALSE(BuildArchiveImage({{"thirteen.char", Bytes("1")}}, twin));
