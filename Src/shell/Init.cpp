@@ -373,6 +373,7 @@ void ReleaseResources() {
 
 void endgame(int line, const char* file) {
     if (!gDirectDraw) return;
+    if (OnWorkerThread()) EndFromWorker(line, file, 0);
     DebugLog("endgame called for %s at line %d \n", file ? file : "", line);
     WriteSettings();
     gAppActive.store(0);
@@ -390,6 +391,7 @@ void endgame(int line, const char* file) {
 
 void ExitError(const char* message) {
     DebugLog("ExitError : %s\n", message ? message : "");
+    if (OnWorkerThread()) EndFromWorker(__LINE__, "Init", 1);
     endgame(__LINE__, "Init");
     PlatExitProcess(1);
 }
