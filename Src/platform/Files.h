@@ -59,6 +59,7 @@ struct PlatMapping {
 bool PlatMapFile(const std::string& path, PlatMapping& mapping);
 void PlatUnmapFile(PlatMapping& mapping);
 
-// Test hooks: the next create fails; a write fails after n more bytes.
+// Test hooks: the next create fails; a write fails after n more bytes; the next read fails after n bytes.
 void PlatInjectCreateFailure(int count);
 void PlatInjectWriteFailure(int64_t afterBytes);
+void PlatInjectReadFailure(int64_t afterBytes);

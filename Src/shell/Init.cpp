@@ -314,12 +314,10 @@ bool ReadSettings() {
     MakeProgramPath("vk2.int", path);
     FileHandle f = OpenFileReadWrite(path);
     if (!f) return false;
-    SoundSettings read = gSoundSettings;
-    int64_t n = PlatRead(f, &read, sizeof read);
+    // The read lands over the defaults: a short file sets only the fields it covers, and a read that fails
+    // part-way keeps what arrived before the failure.
+    int64_t n = PlatRead(f, &gSoundSettings, sizeof gSoundSettings);
     PlatClose(f);
-    if (n < 0) return false;
-    // A short file sets only the fields it covers.
-    std::memcpy(&gSoundSettings, &read, size_t(n));
     // Values from the file are kept within what the sound panel can set.
     auto clampPercent = [](int16_t v) { return int16_t(v < 0 ? 0 : (v > 100 ? 100 : v)); };
     gSoundSettings.musicPercent = clampPercent(gSoundSettings.musicPercent);
@@ -329,7 +327,7 @@ bool ReadSettings() {
     SetMusicVolumePercent(gSoundSettings.musicPercent);
     SetEffectsVolumePercent(gSoundSettings.effectsPercent);
     InitVolumeThumbs();
-    return true;
+    return n >= 0;
 }
 
 bool WriteSettings() {

@@ -147,6 +147,21 @@ TEST_F(Settings, DefaultsShortFilesAndClamping) {
     EXPECT_EQ(gSoundSettings.musicOn, 1);
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(uint8_t(Read()[13]), 0x5A);  // reserved bytes go back as they were read
+
+    // A read that fails after the two percent fields: false, but the volumes still follow what was read.
+    SoundSettings stale{};
+    stale.musicPercent = 50;
+    stale.effectsPercent = 20;
+    stale.musicVolume = stale.effectsVolume = 127;
+    stale.musicOn = stale.effectsOn = 0;
+    PlatWriteWholeFile(dir / "vk2.int", &stale, sizeof stale);
+    PlatInjectReadFailure(4);
+    EXPECT_FALSE(ReadSettings());
+    EXPECT_EQ(gSoundSettings.musicPercent, 50);
+    EXPECT_EQ(gSoundSettings.musicVolume, 63);
+    EXPECT_EQ(gSoundSettings.effectsPercent, 20);
+    EXPECT_EQ(gSoundSettings.effectsVolume, 25);
+    EXPECT_EQ(gSoundSettings.musicOn, 1);  // not reached: the default
 }
 
 TEST_F(Settings, ScreenshotsAreNumberedBitmapsBottomUp) {
