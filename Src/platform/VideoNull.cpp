@@ -29,6 +29,7 @@ public:
                 script_.hold = true;
         }
         PlatClockSetVirtual(!realtime);
+        PlatClockFollowRealTime(false);
         if (!scriptPath.empty()) script_.Load(scriptPath);
     }
 
@@ -46,7 +47,10 @@ public:
         if (waitMs == 0) return;
         uint32_t target = PlatTime() + waitMs;
         uint32_t due;
-        if (open_ && script_.NextDue(due) && int32_t(due - target) < 0) target = due;
+        bool more = open_ && script_.NextDue(due);
+        if (more && int32_t(due - target) < 0) target = due;
+        // A held script that has run out leaves nothing to jump ahead to: from here on time is real.
+        if (open_ && script_.loaded() && script_.hold && !more) PlatClockFollowRealTime(true);
         PlatClockWaitUntil(target);
         if (open_) script_.Deliver(PlatTime());
     }
