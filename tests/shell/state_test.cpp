@@ -1,6 +1,7 @@
 // The state machine, the keyboard commands' local-user rule, edge scrolling, settings and screenshots.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "shell/MapView.h"
 #include "shell/Palette.h"
 #include "shell/State.h"
+#include "shell/Text.h"
 #include "shell/Vornak97.h"
 #include "world/Phase.h"
 
@@ -193,4 +195,20 @@ TEST_F(Settings, ScreenshotsAreNumberedBitmapsBottomUp) {
         EXPECT_EQ(uint8_t(b[1078 + 479 * 640]), 0);
     }
     EXPECT_EQ(gScreenshotCounter, 2);
+}
+
+TEST(Language, EachOneOrTwoOfTheTextSelectsGermanOrFrench) {
+    const int32_t saved = gLanguage;
+    struct Case {
+        const char* text;
+        int32_t start, language;
+    } cases[] = {{"1", 9, 7}, {"2", 9, 12}, {"-x 12", 9, 12}, {"21", 9, 7}, {"", 12, 12}, {"abc 3", 7, 7}};
+    for (const Case& c : cases) {
+        gLanguage = c.start;
+        SetLanguageFromCommandLine(c.text);
+        EXPECT_EQ(gLanguage, c.language) << c.text;
+    }
+    SetLanguageFromCommandLine(nullptr);
+    gLanguage = saved;
+    std::setlocale(LC_CTYPE, "C");
 }
