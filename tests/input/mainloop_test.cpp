@@ -109,3 +109,27 @@ TEST_F(MainLoop, AFailedLockOnTheWorkerThreadEndsTheProgramInOrder) {
     PlatSetProgramFolder(folder);
     InitDataFolders();
 }
+
+TEST_F(MainLoop, TheRedrawLoopStepsFramesAtTheDisplaysPaceWhileTheApplicationIsActive) {
+    Start();
+    gGameMode = STATE_MAP;
+    gMouseX = 0;  // at the edge every frame step is a full redraw, so each is one flip
+    gMouseY = 240;
+    gMapScrollX = 800;
+    gAppActive = 0;
+    const uint32_t flips = DdDebugFlipCount();
+    RunRedrawLoop();
+    EXPECT_EQ(DdDebugFlipCount(), flips);
+    gAppActive = 1;
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gAppActive = 0;
+    });
+    const uint32_t start = PlatTime();
+    RunRedrawLoop();
+    stopper.join();
+    const int frames = int(DdDebugFlipCount() - flips);
+    EXPECT_GE(frames, 2);
+    EXPECT_NEAR(int(PlatTime() - start) / 16, frames, 2);
+    EXPECT_LT(gMapScrollX, 800);
+}

@@ -81,6 +81,15 @@ TEST(EdgeScroll, ScrollsAtTheEdgesOfTheScreenInMapStates) {
         {0, 240, 4, 100, 0, 100, true},  // stops at 0 but still redraws
         {0, 240, 0, 100, 0, 100, true},
         {639, 479, 355, 395, 359, 399, true},  // a corner scrolls both ways to the limits
+        // One pixel in from an edge is not the edge, whether or not the other axis scrolls.
+        {1, 240, 100, 100, 100, 100, false},
+        {638, 240, 100, 100, 100, 100, false},
+        {320, 1, 100, 100, 100, 100, false},
+        {320, 478, 100, 100, 100, 100, false},
+        {1, 0, 100, 100, 100, 92, true},
+        {638, 479, 100, 100, 100, 108, true},
+        {0, 1, 100, 100, 92, 100, true},
+        {639, 478, 100, 100, 108, 100, true},
     };
     for (const Case& c : cases) {
         gMouseX = int16_t(c.x);
@@ -96,6 +105,26 @@ TEST(EdgeScroll, ScrollsAtTheEdgesOfTheScreenInMapStates) {
     EXPECT_FALSE(ScrollMapAtEdge());
     gMapMoved = 1;
     EXPECT_TRUE(ScrollMapAtEdge());
+    gMapMoved = 0;
+    // The same test in any state and without scrolling.
+    struct Full {
+        int x, y;
+        uint8_t moved;
+        int16_t page1X;
+        bool redraw;
+    } full[] = {{320, 240, 0, 0, false}, {0, 240, 0, 0, true},   {639, 100, 0, 0, true}, {1, 1, 0, 0, false},
+                {320, 479, 0, 0, true},  {320, 240, 1, 0, true}, {320, 240, 0, 8, true}};
+    for (const Full& c : full) {
+        gMouseX = int16_t(c.x);
+        gMouseY = int16_t(c.y);
+        gMapMoved = c.moved;
+        gPageScroll[1] = c.page1X;
+        gMapScrollX = gMapScrollY = 100;
+        EXPECT_EQ(NeedsFullRedraw(), c.redraw) << c.x << "," << c.y;
+        EXPECT_EQ(gMapScrollX, 100);
+        EXPECT_EQ(gMapScrollY, 100);
+    }
+    gPageScroll[1] = 0;
     gMapMoved = 0;
     gViewRect = {0, 0, 639, 479};
     gMapPixelWidth = gMapPixelHeight = 1920;
