@@ -13,6 +13,7 @@
 
 namespace {
 std::vector<NullBoxRecord> gBoxes;
+NullPresentWatch gPresentWatch = nullptr;
 
 class NullVideo : public VideoBackend {
 public:
@@ -39,6 +40,9 @@ public:
         return true;
     }
     void CloseWindow() override { open_ = false; }
+    void Present(const uint8_t* pixels, const DdPaletteEntry* palette) override {
+        if (gPresentWatch) gPresentWatch(pixels, palette);
+    }
     bool IsHeadless() const override { return true; }
 
     void Pump(uint32_t waitMs) override {
@@ -72,6 +76,7 @@ private:
 std::unique_ptr<VideoBackend> MakeNullVideo(const std::string& params) { return std::make_unique<NullVideo>(params); }
 
 const std::vector<NullBoxRecord>& NullVideoBoxes() { return gBoxes; }
+void NullVideoWatchPresents(NullPresentWatch watch) { gPresentWatch = watch; }
 
 #ifndef VK_HAVE_SDL
 std::unique_ptr<VideoBackend> MakeSdlVideo(const std::string&) { return nullptr; }
