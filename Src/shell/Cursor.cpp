@@ -290,6 +290,18 @@ void SetTurnTimeLimit(int32_t minutes) {
 
 namespace {
 uint32_t gPause = 1000;
+int16_t gRepeatButton = -1;
+
+std::thread gThread;
+std::mutex gWakeLock;
+std::condition_variable gWake;
+std::atomic<bool> gStop{false};
+bool gRunning = false;
+WorkerMode gMode = WORKER_AUTO;
+uint32_t gInlineTimer = 0;
+uint32_t gInlinePeriod = 0;
+
+// An end asked for on the worker thread, carried out on the user-interface thread.
 thread_local bool tOnWorker = false;
 struct WorkerEnd {};
 std::mutex gEndLock;
@@ -308,16 +320,6 @@ void RunEndFromWorker() {
     endgame(line, file);
     PlatExitProcess(code);
 }
-int16_t gRepeatButton = -1;
-
-std::thread gThread;
-std::mutex gWakeLock;
-std::condition_variable gWake;
-std::atomic<bool> gStop{false};
-bool gRunning = false;
-WorkerMode gMode = WORKER_AUTO;
-uint32_t gInlineTimer = 0;
-uint32_t gInlinePeriod = 0;
 
 void TurnClockStep() {
     uint32_t now = PlatTime();
