@@ -44,12 +44,23 @@ void SetUpChatButton(OwnedSheet& buttons) {
     buttons.Set(NumberedSheet(92, 10, 10));
     gMainButtonShapes = buttons.sheet;
     for (Hotspot& h : gMainButtons) h.flags = HS_END;
-    gMainButtons[9] = {HS_ENABLED | HS_VISIBLE | HS_CHAT_BLINK, 20, 20, 29, 29, 9, -1, 0, nullptr, nullptr,
-                       nullptr, nullptr, nullptr};
+    gMainButtons[9] = {
+        HS_ENABLED | HS_VISIBLE | HS_CHAT_BLINK, 20, 20, 29, 29, 9, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
     for (Hotspot& h : gOther) h = {HS_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
     for (int i = 0; i < 10; i++)
-        gOther[i] = {HS_ENABLED | HS_VISIBLE | HS_CHAT_BLINK, 300, 300, 309, 309, 9, -1, 0, nullptr, nullptr,
-                     nullptr, nullptr, nullptr};
+        gOther[i] = {HS_ENABLED | HS_VISIBLE | HS_CHAT_BLINK,
+                     300,
+                     300,
+                     309,
+                     309,
+                     9,
+                     -1,
+                     0,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr,
+                     nullptr};
     SetHotspotList(gOther);
     gGameMode = STATE_MAP;
     gNetworkGame = 1;
