@@ -1,6 +1,7 @@
 // Runs the real game program in a copy of the game folder, as a player would start it, and waits for it.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,12 +40,19 @@ struct GameFolder {
     }
     bool Has(const std::string& name) const { return std::filesystem::exists(dir / name); }
 
+    // When set, the game's standard error goes to this file (the headless backend shows message boxes there).
+    std::string errorFile;
+
     // Starts the game with arguments; returns its pid.
     pid_t Start(const std::vector<std::string>& args) {
         std::vector<std::string> all{dir / "vornak"};
         all.insert(all.end(), args.begin(), args.end());
         pid_t pid = fork();
         if (pid == 0) {
+            if (!errorFile.empty()) {
+                int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0) dup2(fd, 2);
+            }
             std::vector<char*> argv;
             for (auto& a : all) argv.push_back(a.data());
             argv.push_back(nullptr);

@@ -11,6 +11,11 @@ namespace {
 std::atomic<bool> gVirtual{false};
 std::atomic<uint32_t> gVirtualNow{1000};
 std::atomic<uint32_t> gSameReads{0};
+std::atomic<bool> gFollowReal{false};
+
+void RealSleep(int32_t ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 const auto gStart = std::chrono::steady_clock::now();
 }  // namespace
 
@@ -31,6 +36,7 @@ uint32_t PlatTime() {
 
 void PlatSleep(uint32_t ms) {
     if (gVirtual.load(std::memory_order_relaxed)) {
+        if (gFollowReal.load(std::memory_order_relaxed)) RealSleep(int32_t(ms));
         PlatClockAdvance(ms);
         return;
     }
@@ -54,8 +60,12 @@ void PlatClockWaitUntil(uint32_t due) {
         return;
     }
     uint32_t now = gVirtualNow.load(std::memory_order_relaxed);
-    if (int32_t(due - now) > 0) PlatClockAdvance(due - now);
+    if (int32_t(due - now) <= 0) return;
+    if (gFollowReal.load(std::memory_order_relaxed)) RealSleep(int32_t(due - now));
+    PlatClockAdvance(due - now);
 }
+
+void PlatClockFollowRealTime(bool on) { gFollowReal.store(on); }
 
 std::recursive_mutex& DrawLock() {
     static std::recursive_mutex lock;

@@ -18,6 +18,9 @@ void PlatClockSetVirtual(bool on);
 void PlatClockAdvance(uint32_t ms);
 // The virtual clock jumps to `due` when the program would wait for it.
 void PlatClockWaitUntil(uint32_t due);
+// With nothing left to come on the virtual clock (a held script has run out), its waits take real time too,
+// so an idle headless run sleeps instead of spinning through virtual time.
+void PlatClockFollowRealTime(bool on);
 
 // One recursive lock guards the back buffer, the dirty list, the cursor and help state and every display call.
 std::recursive_mutex& DrawLock();

@@ -23,6 +23,7 @@ std::string gProgramFolder = "./";
 std::string gLastSearch;
 int gCreateFailures = 0;
 int64_t gWriteFailAfter = -1;
+int64_t gReadFailAfter = -1;
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
@@ -292,6 +293,12 @@ void PlatAbandon(PlatFile* file) {
 
 int64_t PlatRead(PlatFile* file, void* buffer, size_t length) {
     if (!file || !file->f) return -1;
+    if (gReadFailAfter >= 0) {
+        // As a device error part-way: what came before it is in the buffer, the read reports failure.
+        [[maybe_unused]] size_t part = std::fread(buffer, 1, std::min(length, size_t(gReadFailAfter)), file->f);
+        gReadFailAfter = -1;
+        return -1;
+    }
     size_t n = std::fread(buffer, 1, length, file->f);
     if (n < length && std::ferror(file->f)) return -1;
     return int64_t(n);
@@ -404,4 +411,5 @@ int64_t PlatReadAt(PlatFile* file, int64_t offset, void* buffer, size_t length) 
 }
 
 void PlatInjectCreateFailure(int count) { gCreateFailures = count; }
+void PlatInjectReadFailure(int64_t afterBytes) { gReadFailAfter = afterBytes; }
 void PlatInjectWriteFailure(int64_t afterBytes) { gWriteFailAfter = afterBytes; }

@@ -60,6 +60,7 @@ bool PlatIsTemporaryName(const std::string& name);
 // Removes this user's stale temporaries from one folder; the number removed.
 int PlatRemoveStaleTemporaries(const std::string& folder);
 
-// Test hooks: the next create fails; a write fails after n more bytes.
+// Test hooks: the next create fails; a write fails after n more bytes; the next read fails after n bytes.
 void PlatInjectCreateFailure(int count);
 void PlatInjectWriteFailure(int64_t afterBytes);
+void PlatInjectReadFailure(int64_t afterBytes);

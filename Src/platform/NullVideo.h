@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Display.h"
+
 struct NullBoxRecord {
     std::string caption;
     std::string text;
@@ -12,3 +14,7 @@ struct NullBoxRecord {
 };
 
 const std::vector<NullBoxRecord>& NullVideoBoxes();
+
+// Called with every page the headless backend is given to show, and its palette (tests follow fades with it).
+using NullPresentWatch = void (*)(const uint8_t* pixels, const DdPaletteEntry* palette);
+void NullVideoWatchPresents(NullPresentWatch watch);

@@ -13,6 +13,7 @@
 
 namespace {
 std::vector<NullBoxRecord> gBoxes;
+NullPresentWatch gPresentWatch = nullptr;
 
 class NullVideo : public VideoBackend {
 public:
@@ -29,6 +30,7 @@ public:
                 script_.hold = true;
         }
         PlatClockSetVirtual(!realtime);
+        PlatClockFollowRealTime(false);
         if (!scriptPath.empty()) script_.Load(scriptPath);
     }
 
@@ -38,6 +40,9 @@ public:
         return true;
     }
     void CloseWindow() override { open_ = false; }
+    void Present(const uint8_t* pixels, const DdPaletteEntry* palette) override {
+        if (gPresentWatch) gPresentWatch(pixels, palette);
+    }
     bool IsHeadless() const override { return true; }
 
     void Pump(uint32_t waitMs) override {
@@ -46,7 +51,10 @@ public:
         if (waitMs == 0) return;
         uint32_t target = PlatTime() + waitMs;
         uint32_t due;
-        if (open_ && script_.NextDue(due) && int32_t(due - target) < 0) target = due;
+        bool more = open_ && script_.NextDue(due);
+        if (more && int32_t(due - target) < 0) target = due;
+        // A held script that has run out leaves nothing to jump ahead to: from here on time is real.
+        if (open_ && script_.loaded() && script_.hold && !more) PlatClockFollowRealTime(true);
         PlatClockWaitUntil(target);
         if (open_) script_.Deliver(PlatTime());
     }
@@ -68,6 +76,7 @@ private:
 std::unique_ptr<VideoBackend> MakeNullVideo(const std::string& params) { return std::make_unique<NullVideo>(params); }
 
 const std::vector<NullBoxRecord>& NullVideoBoxes() { return gBoxes; }
+void NullVideoWatchPresents(NullPresentWatch watch) { gPresentWatch = watch; }
 
 #ifndef VK_HAVE_SDL
 std::unique_ptr<VideoBackend> MakeSdlVideo(const std::string&) { return nullptr; }

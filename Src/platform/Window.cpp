@@ -19,6 +19,7 @@
 
 namespace {
 constexpr uint32_t kThreadTimerMessage = 0x7F01;  // private: runs a thread timer's callback inside dispatch
+constexpr uint32_t kUiCallMessage = 0x7F02;       // private: runs a call another thread asked for
 constexpr uint32_t kTickMs = 16;
 
 struct Timer {
@@ -31,6 +32,7 @@ struct Timer {
 
 std::mutex gQueueLock;
 std::deque<MSG> gQueue;
+std::deque<void (*)()> gUiCalls;  // under gQueueLock, one per queued kUiCallMessage
 std::vector<Timer> gTimers;
 uint32_t gNextThreadTimer = 100;
 bool gQuitPosted = false;
@@ -214,6 +216,15 @@ bool PlatGetMessage(MSG* msg) {
 
 void PlatPostMessage(uint32_t message, uint32_t wParam, int32_t lParam) { Push(Make(message, wParam, lParam)); }
 
+void PlatRunOnUiThread(void (*fn)()) {
+    if (!fn) return;
+    {
+        std::lock_guard<std::mutex> lock(gQueueLock);
+        gUiCalls.push_back(fn);
+    }
+    Push(Make(kUiCallMessage, 0, 0));
+}
+
 void PlatPostQuitMessage(int code) {
     gQuitPosted = true;
     gQuitCode = code;
@@ -238,6 +249,18 @@ int32_t PlatDispatchMessage(const MSG* msg) {
                 p(id);
                 break;
             }
+        return 0;
+    }
+    if (msg->message == kUiCallMessage) {
+        void (*fn)() = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(gQueueLock);
+            if (!gUiCalls.empty()) {
+                fn = gUiCalls.front();
+                gUiCalls.pop_front();
+            }
+        }
+        if (fn) fn();
         return 0;
     }
     if (msg->message == WM_CLOSE) {

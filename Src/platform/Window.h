@@ -86,6 +86,8 @@ bool PlatPeekMessage(MSG* msg, bool remove);
 bool PlatGetMessage(MSG* msg);
 void PlatPostMessage(uint32_t message, uint32_t wParam, int32_t lParam);
 void PlatPostQuitMessage(int code);
+// Runs fn on the UI thread when a loop there next dispatches; any thread may ask.
+void PlatRunOnUiThread(void (*fn)());
 // Makes a WM_CHAR from a WM_KEYDOWN that carries a character.
 void PlatTranslateMessage(const MSG* msg);
 int32_t PlatDispatchMessage(const MSG* msg);

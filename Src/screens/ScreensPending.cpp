@@ -1,9 +1,19 @@
 // Placeholders for the game screens until their screens land: each sets up nothing and draws nothing.
 #include "screens/Screens.h"
+#include "shell/Hotspot.h"
 #include "shell/State.h"
 #include "platform/Banned.h"
 
 uint8_t gDeployFromTurnStart = 0;
+
+// Until the main screen lands its table is all end records.
+Hotspot gMainButtons[43];
+namespace {
+const bool kMainButtonsEnded = [] {
+    for (Hotspot& h : gMainButtons) h.flags = HS_END;
+    return true;
+}();
+}  // namespace
 
 void InitStartScreen() {}
 void DrawStartScreen() {}

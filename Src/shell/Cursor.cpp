@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "platform/Window.h"
 #include "shell/Button.h"
 #include "shell/Draw.h"
@@ -300,6 +301,26 @@ WorkerMode gMode = WORKER_AUTO;
 uint32_t gInlineTimer = 0;
 uint32_t gInlinePeriod = 0;
 
+// An end asked for on the worker thread, carried out on the user-interface thread.
+thread_local bool tOnWorker = false;
+struct WorkerEnd {};
+std::mutex gEndLock;
+int gEndLine = 0, gEndCode = 0;
+const char* gEndFile = nullptr;
+
+void RunEndFromWorker() {
+    int line, code;
+    const char* file;
+    {
+        std::lock_guard<std::mutex> lock(gEndLock);
+        line = gEndLine;
+        code = gEndCode;
+        file = gEndFile;
+    }
+    endgame(line, file);
+    PlatExitProcess(code);
+}
+
 void TurnClockStep() {
     uint32_t now = PlatTime();
     if (gTurnClockTick == 0) gTurnClockTick = now;
@@ -348,8 +369,8 @@ void RepeatStep() {
 void ChatBlinkStep() {
     if (gGameMode != 4 || !gNetworkGame || !gGotChatMessage || gFullScreenMap) return;
     DrawLockGuard guard(DrawLock());
-    // In state 4 the current table is the main screen's.
-    if (gHotspotList && 9 < gNumHotspots) DrawButtonRecord(gHotspotList, 9);
+    // The chat button of the main screen's own table, whichever table is current.
+    DrawButtonRecord(gMainButtons, 9);
 }
 
 void WorkerSleep(uint32_t ms) {
@@ -363,7 +384,7 @@ void WorkerSleep(uint32_t ms) {
     while (!gStop && int32_t(PlatTime() - due) < 0) gWake.wait_for(lock, std::chrono::milliseconds(1));
 }
 
-void ThreadBody() {
+void ThreadLoop() {
     while (!gStop.load()) {
         // While the application is inactive the worker rests, and goes on when it is active again.
         uint32_t pause = 100;
@@ -377,6 +398,15 @@ void ThreadBody() {
             pause = StepWorker();
         }
         WorkerSleep(pause);
+    }
+}
+
+void ThreadBody() {
+    tOnWorker = true;
+    try {
+        ThreadLoop();
+    } catch (const WorkerEnd&) {
+        // The end of the program was handed to the user-interface thread.
     }
 }
 
@@ -427,7 +457,25 @@ void StartWorkerThread() {
     gThread = std::thread(ThreadBody);
 }
 
+bool OnWorkerThread() { return tOnWorker; }
+
+void EndFromWorker(int line, const char* file, int code) {
+    {
+        std::lock_guard<std::mutex> lock(gEndLock);
+        gEndLine = line;
+        gEndFile = file;
+        gEndCode = code;
+    }
+    gAppActive.store(0);
+    PlatRunOnUiThread(RunEndFromWorker);
+    throw WorkerEnd{};
+}
+
 void StopWorkerThread() {
+    if (tOnWorker) {
+        gStop = true;
+        return;
+    }
     if (!gRunning) return;
     gRunning = false;
     if (gInlineTimer) {

@@ -39,6 +39,11 @@ void SetWorkerMode(WorkerMode mode);
 void StartWorkerThread();
 // Wakes and joins the worker; endgame calls it once the active flag is clear.
 void StopWorkerThread();
+bool OnWorkerThread();
+// The worker cannot end the program itself (it would join itself and the window is not its own): it hands
+// endgame to the user-interface thread, stops drawing and ends the thread. The process then exits with `code`
+// should endgame find the display already down.
+[[noreturn]] void EndFromWorker(int line, const char* file, int code);
 // One pass of the worker's work, now, on the calling thread; returns the pause before the next pass.
 uint32_t StepWorker();
 // Forgets the worker's remembered button and pause (tests start from a known worker).

@@ -394,14 +394,20 @@ uint8_t gTextEntryRun = 0;
 bool gTextEntryBusy = false;
 constexpr int kTextEntryMax = kTextEntrySize - 1;
 
-// The buffer's number; digits beyond what a 32-bit value holds saturate.
+// The buffer's number, with the sign a negative starting value left in front; digits beyond what a 32-bit
+// value holds saturate.
 int64_t BufferNumber() {
+    const bool negative = gTextEntryLength > 0 && gTextEntryBuffer[0] == '-';
     int64_t v = 0;
-    for (int i = 0; i < gTextEntryLength && gTextEntryBuffer[i] >= '0' && gTextEntryBuffer[i] <= '9'; i++) {
+    for (int i = negative ? 1 : 0; i < gTextEntryLength && gTextEntryBuffer[i] >= '0' && gTextEntryBuffer[i] <= '9';
+         i++) {
         v = v * 10 + (gTextEntryBuffer[i] - '0');
-        if (v > INT32_MAX) return int64_t(INT32_MAX) + 1;
+        if (v > INT32_MAX) {
+            v = int64_t(INT32_MAX) + 1;
+            break;
+        }
     }
-    return v;
+    return negative ? -v : v;
 }
 
 void SetBuffer(const char* text) {
@@ -481,14 +487,14 @@ int32_t InputNumber(int32_t value, int32_t minimum, int32_t maximum, TextEntryCa
     if (gTextEntryBusy) return fallback;
     gTextEntryBusy = true;
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", int(value < 0 ? 0 : value));
+    std::snprintf(digits, sizeof digits, "%d", int(value));
     SetBuffer(digits);
     gTextEntryCaret = int16_t(gTextEntryLength > 0 ? gTextEntryLength - 1 : 0);
     gTextEntryClickMsg = 0;
     gTextEntryClicked = 0;
     gTextEntryNumberMode = 1;
     gTextEntryMaximum = maximum;
-    gTextEntryLimit = 10;  // the digits of the largest 32-bit value
+    gTextEntryLimit = 11;  // a sign and the digits of the largest 32-bit value
     ClampNumberInput();
     RunTextEntry(perMessage, false);
     gTextEntryNumberMode = 0;

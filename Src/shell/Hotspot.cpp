@@ -44,6 +44,8 @@ bool HandleMove(int hit, bool& took) {
     if (gMouseLeftDown && (t[hit].flags & HS_ENABLED) && !(t[hit].flags & HS_PRESSED)) {
         t[hit].flags |= HS_PRESSED;
         DrawButton(hit);
+        // A press that began on empty space is held from here, so leaving the record releases it.
+        gLastPressedButton = int16_t(hit);
     }
     if (t[hit].flags & HS_HOVER_THROUGH) {
         DebugLog("no light for %d \n", hit);

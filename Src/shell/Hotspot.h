@@ -42,6 +42,9 @@ extern Hotspot* gHotspotList;
 inline Hotspot*& gHotspots = gHotspotList;
 extern int16_t gNumHotspots;
 
+// The main map screen's table: 42 records and the end record (the worker blinks its chat button).
+extern Hotspot gMainButtons[43];
+
 extern int16_t gActiveButton;
 extern int16_t gLastPressedButton;
 extern int16_t gHelpButton;

@@ -1,6 +1,8 @@
 // Start-up in its order, the settings file, the standing surfaces and sheets, and the two ends of the program.
 #include "shell/Init.h"
 
+#include <clocale>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -325,12 +327,10 @@ bool ReadSettings() {
     MakeProgramPath("vk2.int", path);
     FileHandle f = OpenFileReadWrite(path);
     if (!f) return false;
-    SoundSettings read = gSoundSettings;
-    int64_t n = PlatRead(f, &read, sizeof read);
+    // The read lands over the defaults: a short file sets only the fields it covers, and a read that fails
+    // part-way keeps what arrived before the failure.
+    int64_t n = PlatRead(f, &gSoundSettings, sizeof gSoundSettings);
     PlatClose(f);
-    if (n < 0) return false;
-    // A short file sets only the fields it covers.
-    std::memcpy(&gSoundSettings, &read, size_t(n));
     // Values from the file are kept within what the sound panel can set.
     auto clampPercent = [](int16_t v) { return int16_t(v < 0 ? 0 : (v > 100 ? 100 : v)); };
     gSoundSettings.musicPercent = clampPercent(gSoundSettings.musicPercent);
@@ -340,7 +340,42 @@ bool ReadSettings() {
     SetMusicVolumePercent(gSoundSettings.musicPercent);
     SetEffectsVolumePercent(gSoundSettings.effectsPercent);
     InitVolumeThumbs();
+    return n >= 0;
+}
+
+bool FFLoadEquipFile(const char* name) {
+    int32_t size = 0;
+    uint8_t* data = name ? LoadArchiveMember(name, &size, nullptr) : nullptr;
+    char why[120] = "member missing";
+    // A member that is not a whole equipment file leaves the table as it was.
+    if (!data || !CheckEquipImage(data, size, why)) {
+        DebugLog("FFLoadEquipFile : could not load equipment file \n");
+        DebugLog("FFLoadEquipFile : %s : %s \n", name ? name : "", why);
+        std::free(data);
+        return false;
+    }
+    std::memset(gEquipment, 0, sizeof gEquipment);
+    std::memcpy(&gNumEquipment, data, 2);
+    std::memcpy(gEquipment, data + 2, size_t(gNumEquipment) * sizeof(EquipmentRecord));
+    std::free(data);
     return true;
+}
+
+void SetLanguageFromCommandLine(const char* text) {
+    // Only the character classes follow the language: numbers in files and traces stay in the C form.
+    auto select = [](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (std::setlocale(LC_CTYPE, n)) return;
+    };
+    for (const char* p = text; p && *p; ++p) {
+        if (*p == '1') {
+            select({"German", "de_DE.ISO-8859-1", "de_DE.ISO8859-1", "de_DE"});
+            gLanguage = 7;
+        } else if (*p == '2') {
+            select({"French", "fr_FR.ISO-8859-1", "fr_FR.ISO8859-1", "fr_FR"});
+            gLanguage = 12;
+        }
+    }
 }
 
 bool WriteSettings() {
@@ -384,6 +419,7 @@ void ReleaseResources() {
 
 void endgame(int line, const char* file) {
     if (!gDirectDraw) return;
+    if (OnWorkerThread()) EndFromWorker(line, file, 0);
     DebugLog("endgame called for %s at line %d \n", file ? file : "", line);
     WriteSettings();
     gAppActive.store(0);
@@ -401,6 +437,7 @@ void endgame(int line, const char* file) {
 
 void ExitError(const char* message) {
     DebugLog("ExitError : %s\n", message ? message : "");
+    if (OnWorkerThread()) EndFromWorker(__LINE__, "Init", 1);
     endgame(__LINE__, "Init");
     PlatExitProcess(1);
 }

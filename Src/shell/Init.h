@@ -66,6 +66,10 @@ bool ReloadIconShapes();
 void FreeShapes();
 bool ReadSettings();
 bool WriteSettings();
+// Not used by the game: an equipment file read from an archive member into the cleared table.
+bool FFLoadEquipFile(const char* name);
+// Not used by the game: each '1' of the text selects German (language 7), each '2' French (12).
+void SetLanguageFromCommandLine(const char* text);
 void ReleaseResources();
 void endgame(int line, const char* file);
 [[noreturn]] void ExitError(const char* message);

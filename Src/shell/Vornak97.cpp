@@ -66,7 +66,24 @@ bool EdgeScrollingState(int32_t state) {
     return state == 4 || state == 13 || state == 14 || state == 15 || state == 25 || state >= 36;
 }
 
-void MainLoopPass() {
+// Step 11 of a pass: a full redraw when the screen asks for one, else the cursor and what changed.
+void FrameStep() {
+    DrawLockGuard guard(DrawLock());
+    if (ScrollMapAtEdge()) {
+        if (gMapMoved) gPageScroll[0] = gPageScroll[1] = -1;
+        RedrawScreen();
+    } else if (IsClubMode() && !IsClubGameLaunched()) {
+        // The club lobby draws itself.
+    } else {
+        EmptyTextHook();
+        DrawCursor();
+        PresentDirty(false);
+    }
+}
+
+// One pass; true when it took the quit message, whose code is then in `code`. The peek of step 8 is the
+// pass's only wait: with nothing waiting it sleeps until the next input, timer or frame tick.
+bool MainLoopPass(int& code) {
     // 1. The network turn clock ran out: end the local player's turn as the end-turn button does.
     if (gTurnTimeOut.exchange(0)) {
         SetGameState(STATE_MAP, true);
@@ -100,8 +117,8 @@ void MainLoopPass() {
     MSG msg;
     if (PlatPeekMessage(&msg, false)) {
         if (!PlatGetMessage(&msg)) {
-            PlatPostQuitMessage(int(msg.wParam));
-            return;
+            code = int(msg.wParam);
+            return true;
         }
         if (!PlatTranslateAccelerator(gAccelTable, &msg)) {
             PlatTranslateMessage(&msg);
@@ -113,30 +130,36 @@ void MainLoopPass() {
     // 10. Auto-repeat of a held button.
     if (gButtonRepeatPending.exchange(0)) scanbuttons(1, gMouseX, gMouseY);
     // 11. The frame.
-    DrawLockGuard guard(DrawLock());
-    if (ScrollMapAtEdge()) {
-        if (gMapMoved) gPageScroll[0] = gPageScroll[1] = -1;
-        RedrawScreen();
-    } else if (IsClubMode() && !IsClubGameLaunched()) {
-        // The club lobby draws itself.
-    } else {
-        EmptyTextHook();
-        DrawCursor();
-        PresentDirty(false);
-    }
+    FrameStep();
+    return false;
 }
+
+bool gRedrawLoopRunning = false;
 }  // namespace
 
 int RunMainLoop() {
-    for (;;) {
-        MainLoopPass();
-        MSG quit;
-        // The quit message ends the loop when it is all that is left.
-        if (PlatPeekMessage(&quit, false) && quit.message == WM_QUIT) {
-            PlatGetMessage(&quit);
-            return int(quit.wParam);
-        }
+    int code = 0;
+    while (!MainLoopPass(code)) {}
+    return code;
+}
+
+bool NeedsFullRedraw() {
+    if (IsClubMode() && !IsClubGameLaunched()) return false;
+    bool onEdge = gMouseX == 0 || gMouseX == 639 || gMouseY == 0 || gMouseY == 479;
+    return gMapMoved || onEdge || gPageScroll[0] != gPageScroll[1] || gPageScroll[2] != gPageScroll[3];
+}
+
+void RunRedrawLoop() {
+    if (gRedrawLoopRunning) return;
+    gRedrawLoopRunning = true;
+    uint32_t last = 0;
+    while (gAppActive.load() && !(IsClubMode() && !IsClubGameLaunched())) {
+        // Frames at the display's pace rather than as fast as the machine allows.
+        if (last) PlatClockWaitUntil(last + 16);
+        last = PlatTime();
+        FrameStep();
     }
+    gRedrawLoopRunning = false;
 }
 
 int32_t GameWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {

@@ -25,6 +25,10 @@ int32_t GameWndProc(uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam);
 void HandleAcceleratorCommand(uint32_t id);
 bool ScrollMapAtEdge();
+// The edge test of ScrollMapAtEdge for any state, without scrolling.
+bool NeedsFullRedraw();
+// Frame steps while the application is active and the club lobby is not up; a nested call does nothing.
+void RunRedrawLoop();
 void RedrawAll(bool now);
 int RestoreSurfaces();
 void SaveScreenshot(const uint8_t* pixels);

@@ -174,9 +174,13 @@ TEST(StartUp, PassesEveryStepWithTheDefaultData) {
     if (!game.Has("equip97.eqp")) std::ofstream(game.dir / "equip97.eqp", std::ios::binary) << eqp;
     const std::string trace = game.dir / "trace.txt";
     const std::string script = game.Script("wait 300\nscreenshot\nwait 50\nclose\n");
+    game.errorFile = game.dir / "stderr.txt";
     ASSERT_EQ(game.Run({"--headless", "--trace=" + trace, "--video=null:script=" + script}), 0);
     const std::string text = game.Read("trace.txt");
-    EXPECT_EQ(text.find("DirectDraw Init FAILED"), std::string::npos) << text;
+    // A failed start exits 0 too; its message box goes to standard error, where the headless backend shows boxes.
+    const std::string shown = game.Read("stderr.txt");
+    EXPECT_EQ(shown.find("[message box]"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("DirectDraw Init FAILED"), std::string::npos) << shown;
     EXPECT_EQ(text.find("error loading"), std::string::npos) << text;
     EXPECT_EQ(text.find("not a shape file"), std::string::npos) << text;
     EXPECT_EQ(text.find("LoadFont"), std::string::npos) << text;

@@ -1,9 +1,12 @@
 // The designed palette, its shade permutation, the "game.pal" format, loading and the fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "DrawFixture.h"
+#include "platform/NullVideo.h"
 #include "shell/Palette.h"
 
 TEST(Palette, ShadePermutationWalksEachRampAndKeepsTheFixedColours) {
@@ -68,6 +71,12 @@ TEST(Palette, FileSwapsRedAndBlueAndRefusesOtherSizes) {
 
 struct Fades : DrawScreen {};
 
+namespace {
+// Entry 200 of every palette shown during a fade.
+std::vector<DdPaletteEntry> gShown;
+void WatchEntry200(const uint8_t*, const DdPaletteEntry* palette) { gShown.push_back(palette[200]); }
+}  // namespace
+
 TEST_F(Fades, OutGoesToBlackInStepsOfThreeAndInComesBack) {
     for (int i = 0; i < 256; ++i) gGamePalette[i] = DdPaletteEntry{uint8_t(i), 255, uint8_t(i / 2), 0};
     NormalPalette();
@@ -87,4 +96,29 @@ TEST_F(Fades, OutGoesToBlackInStepsOfThreeAndInComesBack) {
     FadePaletteOut();
     EXPECT_EQ(DdDebugPalette()[5].green, 255);
     gDirectDraw = true;
+}
+
+TEST_F(Fades, EachStepMovesEveryComponentByThree) {
+    for (int i = 0; i < 256; ++i) gGamePalette[i] = DdPaletteEntry{uint8_t(i), 255, uint8_t(i / 2), 0};
+    NormalPalette();
+    gShown.clear();
+    NullVideoWatchPresents(WatchEntry200);
+    // From (200, 255, 100): 85 steps take green to 0, and one more step finds everything black.
+    FadePaletteOut();
+    ASSERT_EQ(gShown.size(), 86u);
+    for (int s = 1; s <= 86; ++s) {
+        EXPECT_EQ(gShown[size_t(s - 1)].red, std::max(200 - 3 * s, 0)) << s;
+        EXPECT_EQ(gShown[size_t(s - 1)].green, std::max(255 - 3 * s, 0)) << s;
+        EXPECT_EQ(gShown[size_t(s - 1)].blue, std::max(100 - 3 * s, 0)) << s;
+    }
+    // Back up from black: 85 steps reach the game palette, and the 86th changes nothing.
+    gShown.clear();
+    FadePaletteIn();
+    ASSERT_EQ(gShown.size(), 86u);
+    for (int s = 1; s <= 86; ++s) {
+        EXPECT_EQ(gShown[size_t(s - 1)].red, std::min(3 * s, 200)) << s;
+        EXPECT_EQ(gShown[size_t(s - 1)].green, std::min(3 * s, 255)) << s;
+        EXPECT_EQ(gShown[size_t(s - 1)].blue, std::min(3 * s, 100)) << s;
+    }
+    NullVideoWatchPresents(nullptr);
 }

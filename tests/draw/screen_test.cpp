@@ -124,6 +124,18 @@ TEST_F(Pages, PresentWithoutFlipCopiesOnlyTheListedAreas) {
     EXPECT_FALSE(gDirtyAll);
 }
 
+TEST_F(Pages, AFillReachesTheVisiblePageWithoutAFlip) {
+    // The fill lists its own rectangle, so a partial present shows exactly that rectangle.
+    FillScreenRect(100, 50, 149, 69, 9);
+    ASSERT_TRUE(PresentDirty(false));
+    const uint8_t* front = DdDebugFrontPixels();
+    EXPECT_EQ(front[50 * 640 + 100], 9);
+    EXPECT_EQ(front[69 * 640 + 149], 9);
+    EXPECT_EQ(front[70 * 640 + 149], 0);
+    EXPECT_EQ(front[69 * 640 + 150], 0);
+    EXPECT_EQ(front[49 * 640 + 100], 0);
+}
+
 TEST_F(Pages, LostSurfacesRestoreAndDropTheOperation) {
     Paint(3);
     AddDirtyRect(0, 0, 9, 9);

@@ -58,6 +58,9 @@ TEST_F(Buttons, PressAndReleaseClickOnceAndDragsLeaveNoneHeld) {
          "move 500 300\nwait 20\ndown\nwait 20\nmove 120 110\nwait 20\n"
          "up\nwait 20\n",
          1, 0, 0, 0},
+        {"a press elsewhere dragged across A and off",
+         "move 500 300\nwait 20\ndown\nwait 20\nmove 120 110\nwait 20\nmove 500 300\nwait 20\nup\nwait 20\n", 0, 0, 0,
+         0},
         {"act-on-press fires at the press only", "move 320 110\nwait 20\ndown\nwait 20\nup\nwait 20\n", 0, 0, 1, 0},
         {"presses stop at the pass-through record", "move 420 110\nwait 20\ndown\nwait 20\nup\nwait 20\n", 0, 0, 0, 0},
         {"a right press clicks nothing", "move 120 110\nwait 20\ndown right\nwait 20\nup right\nwait 20\n", 0, 0, 0, 0},
@@ -138,6 +141,15 @@ TEST_F(Buttons, TheWorkerRemembersTheHeldButtonBeforeRepeating) {
     EXPECT_EQ(gButtonRepeatPending.load(), 0);
     EXPECT_EQ(StepWorker(), 100u);
     EXPECT_EQ(gButtonRepeatPending.load(), 1);
+    gButtonRepeatPending = 0;
+    // Sliding off the held button: the scan's miss forgets it, and the worker stops asking for repeats.
+    scanbuttons(WM_MOUSEMOVE, 500, 300);
+    EXPECT_EQ(gActiveButton, -1);
+    StepWorker();
+    StepWorker();
+    EXPECT_EQ(gButtonRepeatPending.load(), 0);
+    scanbuttons(WM_LBUTTONDOWN, 320, 110);
+    StepWorker();
     gButtonRepeatPending = 0;
     // A held button that does not act on press never asks for repeats.
     scanbuttons(WM_LBUTTONDOWN, 120, 110);

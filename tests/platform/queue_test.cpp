@@ -1,7 +1,10 @@
 // The message queue: order, merged mouse moves, timers, accelerators and the quit message.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "PlatformFixture.h"
+#include "TempDir.h"
 #include "platform/Clock.h"
 
 using Queue = HeadlessPlatform;
@@ -128,4 +131,28 @@ TEST_F(Queue, ShowingActivatesAndDestroyingIsDeliveredAtOnce) {
     PlatDestroyWindow();
     EXPECT_EQ(Seen().back().message, WM_DESTROY);
     EXPECT_FALSE(PlatWindowExists());
+}
+
+TEST(HeldScript, AnIdleRunAfterAHeldScriptWaitsInsteadOfSpinning) {
+    TempDir dir;
+    Put(dir / "input.txt", "move 10 10\nhold\n");
+    PlatOptions o;
+    o.video = "null";
+    o.script = dir / "input.txt";
+    ASSERT_TRUE(PlatStartup(o));
+    ASSERT_TRUE(PlatCreateWindow("test", nullptr));
+    MSG m;
+    ASSERT_TRUE(PlatPeekMessage(&m, true));
+    EXPECT_EQ(m.message, uint32_t(WM_MOUSEMOVE));
+    // Nothing more will come: each idle peek waits out its frame tick on the real clock.
+    const auto real0 = std::chrono::steady_clock::now();
+    const uint32_t virtual0 = PlatTime();
+    for (int i = 0; i < 10; i++) EXPECT_FALSE(PlatPeekMessage(&m, true));
+    const auto realMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - real0).count();
+    const int virtualMs = int(PlatTime() - virtual0);
+    EXPECT_GE(virtualMs, 10 * 15);
+    EXPECT_GE(realMs + 5, virtualMs);
+    PlatDestroyWindow();
+    PlatShutdown();
 }

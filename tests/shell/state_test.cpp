@@ -1,6 +1,7 @@
 // The state machine, the keyboard commands' local-user rule, edge scrolling, settings and screenshots.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "shell/MapView.h"
 #include "shell/Palette.h"
 #include "shell/State.h"
+#include "shell/Text.h"
 #include "shell/Vornak97.h"
 #include "world/Phase.h"
 
@@ -79,6 +81,15 @@ TEST(EdgeScroll, ScrollsAtTheEdgesOfTheScreenInMapStates) {
         {0, 240, 4, 100, 0, 100, true},  // stops at 0 but still redraws
         {0, 240, 0, 100, 0, 100, true},
         {639, 479, 355, 395, 359, 399, true},  // a corner scrolls both ways to the limits
+        // One pixel in from an edge is not the edge, whether or not the other axis scrolls.
+        {1, 240, 100, 100, 100, 100, false},
+        {638, 240, 100, 100, 100, 100, false},
+        {320, 1, 100, 100, 100, 100, false},
+        {320, 478, 100, 100, 100, 100, false},
+        {1, 0, 100, 100, 100, 92, true},
+        {638, 479, 100, 100, 100, 108, true},
+        {0, 1, 100, 100, 92, 100, true},
+        {639, 478, 100, 100, 108, 100, true},
     };
     for (const Case& c : cases) {
         gMouseX = int16_t(c.x);
@@ -94,6 +105,26 @@ TEST(EdgeScroll, ScrollsAtTheEdgesOfTheScreenInMapStates) {
     EXPECT_FALSE(ScrollMapAtEdge());
     gMapMoved = 1;
     EXPECT_TRUE(ScrollMapAtEdge());
+    gMapMoved = 0;
+    // The same test in any state and without scrolling.
+    struct Full {
+        int x, y;
+        uint8_t moved;
+        int16_t page1X;
+        bool redraw;
+    } full[] = {{320, 240, 0, 0, false}, {0, 240, 0, 0, true},   {639, 100, 0, 0, true}, {1, 1, 0, 0, false},
+                {320, 479, 0, 0, true},  {320, 240, 1, 0, true}, {320, 240, 0, 8, true}};
+    for (const Full& c : full) {
+        gMouseX = int16_t(c.x);
+        gMouseY = int16_t(c.y);
+        gMapMoved = c.moved;
+        gPageScroll[1] = c.page1X;
+        gMapScrollX = gMapScrollY = 100;
+        EXPECT_EQ(NeedsFullRedraw(), c.redraw) << c.x << "," << c.y;
+        EXPECT_EQ(gMapScrollX, 100);
+        EXPECT_EQ(gMapScrollY, 100);
+    }
+    gPageScroll[1] = 0;
     gMapMoved = 0;
     gViewRect = {0, 0, 639, 479};
     gMapPixelWidth = gMapPixelHeight = 1920;
@@ -147,6 +178,21 @@ TEST_F(Settings, DefaultsShortFilesAndClamping) {
     EXPECT_EQ(gSoundSettings.musicOn, 1);
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(uint8_t(Read()[13]), 0x5A);  // reserved bytes go back as they were read
+
+    // A read that fails after the two percent fields: false, but the volumes still follow what was read.
+    SoundSettings stale{};
+    stale.musicPercent = 50;
+    stale.effectsPercent = 20;
+    stale.musicVolume = stale.effectsVolume = 127;
+    stale.musicOn = stale.effectsOn = 0;
+    PlatWriteWholeFile(dir / "vk2.int", &stale, sizeof stale);
+    PlatInjectReadFailure(4);
+    EXPECT_FALSE(ReadSettings());
+    EXPECT_EQ(gSoundSettings.musicPercent, 50);
+    EXPECT_EQ(gSoundSettings.musicVolume, 63);
+    EXPECT_EQ(gSoundSettings.effectsPercent, 20);
+    EXPECT_EQ(gSoundSettings.effectsVolume, 25);
+    EXPECT_EQ(gSoundSettings.musicOn, 1);  // not reached: the default
 }
 
 TEST_F(Settings, ScreenshotsAreNumberedBitmapsBottomUp) {
@@ -178,4 +224,20 @@ TEST_F(Settings, ScreenshotsAreNumberedBitmapsBottomUp) {
         EXPECT_EQ(uint8_t(b[1078 + 479 * 640]), 0);
     }
     EXPECT_EQ(gScreenshotCounter, 2);
+}
+
+TEST(Language, EachOneOrTwoOfTheTextSelectsGermanOrFrench) {
+    const int32_t saved = gLanguage;
+    struct Case {
+        const char* text;
+        int32_t start, language;
+    } cases[] = {{"1", 9, 7}, {"2", 9, 12}, {"-x 12", 9, 12}, {"21", 9, 7}, {"", 12, 12}, {"abc 3", 7, 7}};
+    for (const Case& c : cases) {
+        gLanguage = c.start;
+        SetLanguageFromCommandLine(c.text);
+        EXPECT_EQ(gLanguage, c.language) << c.text;
+    }
+    SetLanguageFromCommandLine(nullptr);
+    gLanguage = saved;
+    std::setlocale(LC_CTYPE, "C");
 }
