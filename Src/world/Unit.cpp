@@ -90,7 +90,8 @@ int CreateUnit(int player, int equipment, int listRow, bool auxiliary) {
     u->state = 1;
     u->strength = u->fullStrength = 10;
     u->fuel = e.maxFuel;
-    u->ammo = uint8_t(e.maxAmmo * 2);
+    // Half shots: a full load of more than 127 shots stops at the byte's top instead of wrapping to a few.
+    u->ammo = uint8_t(e.maxAmmo * 2 > 255 ? 255 : e.maxAmmo * 2);
     u->country = uint8_t(LowestEquipCountry(e));
     u->mapObject = -1;
     if (!GiveMapObject(u)) return -1;

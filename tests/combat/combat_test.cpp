@@ -191,6 +191,11 @@ TEST_F(Combat, InitiativeOrders) {
         {"artillery gets none", EQ_ARTY, EQ_TANK, 0, ORDER_TOGETHER, 0, 0},
         {"defender limited to the attacker's", EQ_INF, EQ_TANK, 0, ORDER_TOGETHER, 3, 3},
         {"aircraft have no terrain cap", EQ_FIGHTER, EQ_INF, 0, ORDER_TOGETHER, 10, 3},
+        // The limit to the attacker's initiative holds for every pair, not only two ground units.
+        {"a bomber that waited limits a fighter", EQ_LVLBOMBER, EQ_FIGHTER, 0, ORDER_TOGETHER, 2, 2},
+        {"a bomber that moved does not", EQ_LVLBOMBER, EQ_FIGHTER, UNIT_MOVED, ORDER_TOGETHER, 2, 10},
+        {"a battleship that waited limits a destroyer", EQ_BATTLESHIP, EQ_DESTROYER, 0, ORDER_TOGETHER, 4, 4},
+        {"a battleship that moved does not", EQ_BATTLESHIP, EQ_DESTROYER, UNIT_MOVED, ORDER_TOGETHER, 4, 7},
     };
     for (const Case& c : cases) {
         ClearUnitTable();

@@ -47,6 +47,13 @@ TEST_F(Units, CreateFillsTheRecordFromItsEquipment) {
     EXPECT_EQ(GetUnit(4, 0), nullptr);
     EXPECT_EQ(GetUnit(0, 100), nullptr);
     EXPECT_EQ(GetUnit(0, -1), nullptr);
+    // Ammunition is counted in half shots: a load too big for the byte stops at its top, as other fields do.
+    for (auto [shots, halves] : {std::pair{127, 254}, {128, 255}, {200, 255}}) {
+        gEquipment[EQ_PANZER].maxAmmo = uint8_t(shots);
+        const UnitRecord* big = GetUnit(0, CreateUnit(0, EQ_PANZER, -1, false));
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(+big->ammo, halves) << shots;
+    }
 }
 
 TEST_F(Units, TableFullAnswersMinusOne) {
