@@ -713,7 +713,11 @@ void ResolveRetreat(int attackerSlot, int defenderSlot, bool close) {
         if (!real) return;
         *real = B.unit;
         MoveUnitDirect(real, x, y);
+        // The undo record belongs to the selected unit's move: the defender's capture is no part of it and
+        // cannot be undone, so the record keeps what it held.
+        const UndoSnapshot before = gUndoSnapshot;
         const bool captured = CaptureHex(real);
+        gUndoSnapshot = before;
         B.unit = *real;
         if (captured && EvaluateVictory(real->side) != 255) ShowScenarioEndPanel();
         return;

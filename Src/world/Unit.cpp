@@ -14,6 +14,7 @@
 #include "world/Move.h"
 #include "world/Path.h"
 #include "world/Spot.h"
+#include "world/Support.h"
 #include "world/Combat.h"
 #include "world/CombatNeeds.h"
 #include "shell/Vornak97.h"
@@ -275,7 +276,9 @@ void FinishUnitMove(UnitRecord* unit, bool moved, bool quiet) {
             (unit->flags & UNIT_MOVED))
             unit->flags &= ~UNIT_MAY_ATTACK;
         ComputeMoveRange(unit, 255, 255);
-        if (gUndoSnapshot.captured && EvaluateVictory(unit->side) != 255) {
+        RefreshMapHover();
+        // Taking an enemy hex may complete the side's hold at once.
+        if (CaptureHex(unit) && EvaluateVictory(unit->side) != 255) {
             ShowScenarioEndPanel();
             return;
         }
@@ -317,6 +320,8 @@ void SaveUndoSnapshot(UnitRecord* unit) {
 
 void RestoreUndoSnapshot(UnitRecord* unit) {
     if (!unit) return;
+    // The saved pictures go back first, while every object still stands where they were saved.
+    RestoreObjectBackgrounds();
     unit->x = gUndoSnapshot.x;
     unit->y = gUndoSnapshot.y;
     unit->fuel = gUndoSnapshot.fuel;

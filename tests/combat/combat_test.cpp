@@ -515,12 +515,24 @@ TEST_F(Combat, ARetreatIntoAnEnemyHexCapturesIt) {
     gEquipment[EQ_RECON].softAttack = 60;
     UnitRecord* d = Put(1, 0, EQ_INF, 5, 4);
     d->suppression = 9;
+    // Side 0 already holds its victory hex; side 1 holds none of its own.
+    gScenario.hexes[3][3].bits |= 1u << HEX_VICTORY0_SHIFT;
+    gScenario.hexes[12][12].bits |= 1u << HEX_VICTORY1_SHIFT;
+    gScenario.turnLimits[0] = 5, gScenario.turnLimits[1] = 8, gScenario.turnLimits[2] = 10;
+    gTurn = 1;
+    BuildVictoryHexLists();
+    ASSERT_TRUE(SetUnitActive(0, 0, true));
     Reseed(11);
     ASSERT_EQ(AttackUnit(a, d, 1, false, false, false, true), 1);
     ASSERT_EQ(d->state, 2);
     ASSERT_NE(+d->x * 100 + d->y, 504);
     EXPECT_EQ((gScenario.hexes[d->y][d->x].bits & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT, 2u);
     EXPECT_EQ(gPrestige[1], 40);
+    // The capture was the defender's: the attacker's undo record keeps none, and the attacker's end-of-move
+    // rules run no victory test for it.
+    EXPECT_EQ(+gUndoSnapshot.captured, 0);
+    FinishUnitMove(a, false, true);
+    EXPECT_EQ(gVictoryResult, 255);
 }
 }  // namespace
 

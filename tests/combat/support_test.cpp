@@ -240,6 +240,54 @@ TEST_F(Support, CaptureTakesTheHexAndPaysPrestigeOnce) {
     EXPECT_FALSE(CaptureHex(Put(0, 3, EQ_TANK, 5, 5)));
 }
 
+TEST_F(Support, AMoveCapturesThroughTheMovePathAndAnUndoGivesTheHexBack) {
+    // A tank drives onto an enemy city, its side's only victory hex: the hold is complete at once.
+    SetTerrain(7, 4, TERRAIN_CITY);
+    gScenario.hexes[4][7].bits = 1u << HEX_VICTORY0_SHIFT;
+    SetOwner(7, 4, 1);
+    gScenario.hexes[9][9].bits = 1u << HEX_VICTORY1_SHIFT;  // side 1 holds nothing either way
+    gScenario.turnLimits[0] = 5, gScenario.turnLimits[1] = 8, gScenario.turnLimits[2] = 10;
+    gTurn = 1;
+    BuildVictoryHexLists();
+    Put(1, 0, EQ_INF, 14, 12);
+    UnitRecord* tank = Put(0, 0, EQ_TANK, 4, 4);
+    const ScenarioHex old = gScenario.hexes[4][7];
+    // The player's move: select (the undo snapshot), the move rule, then the end-of-move rules.
+    ASSERT_TRUE(SetUnitActive(0, 0, true));
+    const int hovers = gMapHoverRefreshes;
+    MoveUnit(0, 0, 7, 4, false, false);
+    ASSERT_EQ(tank->x * 100 + tank->y, 704);
+    FinishUnitMove(tank, true, true);
+    EXPECT_EQ(GetHexOwner(7, 4), 0);
+    EXPECT_EQ(gPrestige[0], 80);
+    EXPECT_EQ(+gUndoSnapshot.captured, 1);
+    EXPECT_EQ(gVictoryResult, 0);  // brilliant, for side 0
+    EXPECT_EQ(gVictorySide, 0);
+    EXPECT_GT(gMapHoverRefreshes, hovers);  // the hover follows the new position
+    // Undo puts the hex and the prestige back, after the saved pictures.
+    const int restores = gObjectBackgroundRestores;
+    ASSERT_TRUE(AbortUnitMove(tank, true));
+    EXPECT_EQ(tank->x * 100 + tank->y, 404);
+    // Only what the move saw stays seen.
+    EXPECT_EQ(gScenario.hexes[4][7].bits & ~(3u << HEX_SEEN_SHIFT), old.bits);
+    EXPECT_EQ(gPrestige[0], 0);
+    EXPECT_GT(gObjectBackgroundRestores, restores);
+    // A move onto a hex of its own side takes nothing.
+    gVictoryResult = 255;
+    SetOwner(6, 6, 0);
+    ASSERT_TRUE(SetUnitActive(0, 0, true));
+    MoveUnit(0, 0, 6, 6, false, false);
+    FinishUnitMove(tank, true, true);
+    EXPECT_EQ(+gUndoSnapshot.captured, 0);
+    EXPECT_EQ(gPrestige[0], 0);
+    EXPECT_EQ(gVictoryResult, 255);
+    // Its undo has no capture to put back, yet the pictures under the objects still go back first.
+    const int plainRestores = gObjectBackgroundRestores;
+    ASSERT_TRUE(AbortUnitMove(tank, true));
+    EXPECT_EQ(tank->x * 100 + tank->y, 404);
+    EXPECT_EQ(gObjectBackgroundRestores, plainRestores + 1);
+}
+
 TEST_F(Support, OnlyUnitsWithTheReactionAbilityReactToAMove) {
     UnitRecord* mover = Put(0, 0, EQ_TANK, 5, 5);
     UnitRecord* enemy = Put(1, 0, EQ_TANK, 6, 5);
