@@ -126,15 +126,18 @@ void PlayUnit(int player, int slot, Tally& t) {
 struct Battle : RulesWorld {
     // The default data set's world, written by the data builder into a folder of the suite's own.
     static TempDir* game;
+    static bool built;
+    // A fatal failure here would only skip the suite's tests, and a skip passes: each test checks the build.
     static void SetUpTestSuite() {
         game = new TempDir;
-        ASSERT_TRUE(BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path));
+        built = BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path);
     }
     static void TearDownTestSuite() {
         delete game;
         game = nullptr;
     }
     void SetUp() override {
+        ASSERT_TRUE(built) << "the default data set could not be built";
         RulesWorld::SetUp();
         PlatSetProgramFolder(game->path);
         ASSERT_TRUE(InitDataFolders());
@@ -200,6 +203,7 @@ struct Battle : RulesWorld {
 };
 
 TempDir* Battle::game = nullptr;
+bool Battle::built = false;
 
 TEST_F(Battle, TheDefaultBattleIsPlayedToADecidedResult) {
     Tally all;
