@@ -232,6 +232,9 @@ TEST_F(Support, CaptureTakesTheHexAndPaysPrestigeOnce) {
     SetOwner(5, 5, 1);
     EXPECT_FALSE(CaptureHex(Put(0, 1, EQ_TRUCK, 5, 5)));
     EXPECT_FALSE(CaptureHex(Put(0, 2, EQ_FIGHTER, 5, 5)));
+    UnitRecord* gone = Put(0, 4, EQ_INF, 5, 5);
+    gone->state = 0;  // destroyed in the attack it made
+    EXPECT_FALSE(CaptureHex(gone));
     UnitRecord* own = Put(1, 1, EQ_INF, 5, 5);
     EXPECT_FALSE(CaptureHex(own));
     gScenario.hexes[5][5].bits = 0;
