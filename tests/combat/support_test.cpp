@@ -1,5 +1,6 @@
 // Support fire and the special cases around an attack, reaction fire, and hex capture with its prestige.
 #include "CombatFixture.h"
+#include "platform/Clock.h"
 
 namespace {
 struct Support : Battlefield {
@@ -289,6 +290,37 @@ TEST_F(Support, AMoveCapturesThroughTheMovePathAndAnUndoGivesTheHexBack) {
     ASSERT_TRUE(AbortUnitMove(tank, true));
     EXPECT_EQ(tank->x * 100 + tank->y, 404);
     EXPECT_EQ(gObjectBackgroundRestores, plainRestores + 1);
+}
+
+TEST_F(Support, AnAmbushFiresAtTheMoverAfterItsMoveAndRollsAlikeOnTheVirtualCalendar) {
+    // A corridor along row 4; a hidden rifle squad at (4,4) waits for a tank heading east from (2,4).
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 12; x++) SetTerrain(x, y, y == 4 ? TERRAIN_CLEAR : TERRAIN_RIVER);
+    PlatClockSetVirtual(true);
+    auto play = [this](bool quiet) {
+        ClearUnitTable();
+        UnitRecord* tank = Put(0, 0, EQ_TANK, 2, 4);
+        UnitRecord* squad = Put(1, 4, EQ_INF, 4, 4);
+        squad->flags &= ~uint32_t(UNIT_SPOTTED);
+        Reseed(1);
+        PlatClockAdvance((1000 - PlatTime() % 1000) % 1000);
+        EXPECT_TRUE(SetUnitActive(0, 0, true));
+        MoveUnit(0, 0, 6, 4, false, false);
+        EXPECT_EQ(+gAmbushed, 1);
+        FinishUnitMove(tank, true, quiet);
+        EXPECT_EQ(+gAmbushed, 0);
+        return std::pair{*tank, *squad};
+    };
+    const auto [tank, squad] = play(false);
+    EXPECT_EQ(+squad.timesAttacked, 1);  // it fired from the defender slot of a support-form attack
+    const auto [tankAgain, squadAgain] = play(false);
+    EXPECT_EQ(std::memcmp(&tank, &tankAgain, sizeof tank), 0);
+    EXPECT_EQ(std::memcmp(&squad, &squadAgain, sizeof squad), 0);
+    // A move received from a peer: its ambush arrives as an attack message of its own.
+    const auto [quietTank, quietSquad] = play(true);
+    EXPECT_EQ(+quietSquad.timesAttacked, 0);
+    EXPECT_EQ(+quietTank.strength, 10);
+    PlatClockSetVirtual(false);
 }
 
 TEST_F(Support, OnlyUnitsWithTheReactionAbilityReactToAMove) {

@@ -171,7 +171,7 @@ struct Battle : RulesWorld {
         SetSeed(seed, __LINE__, "test");
         gAttackSeed = seed * 7919u;
         // Every play starts on a whole second of the virtual calendar.
-        PlatClockAdvance(1000 - PlatTime() % 1000);
+        PlatClockAdvance((1000 - PlatTime() % 1000) % 1000);
         StartGame(false);
         EXPECT_EQ(gTurn, 1);
         const int lastLimit = gScenario.turnLimits[2];

@@ -24,7 +24,7 @@ TEST(Dice, SeedOneDrawsTheKnownSequence) {
 TEST(Dice, TheClockSeedComesFromThePlatformsCalendar) {
     // On the virtual clock of headless runs the calendar moves only with it, so a run seeds alike each time.
     PlatClockSetVirtual(true);
-    PlatClockAdvance(1000 - PlatTime() % 1000);
+    PlatClockAdvance((1000 - PlatTime() % 1000) % 1000);
     const uint32_t first = GetTimeSeed();
     EXPECT_EQ(first, uint32_t(PlatCalendarSeconds()));
     PlatClockAdvance(999);
