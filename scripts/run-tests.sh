@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (the data set too) and runs the whole test suite. SANITIZE=1 builds with ASan and UBSan.
+# Builds everything (the data set too) and runs the whole test suite; an unexpected skip fails it. SANITIZE=1 builds
+# with ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
@@ -11,4 +12,14 @@ fi
 if [ "${CI:-}" = true ]; then flags+=(-DVK_WERROR=ON); fi
 cmake -S . -B "$dir" "${flags[@]}"
 cmake --build "$dir" -j"$(nproc)"
-ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure
+log="$dir/ctest-output.txt"
+ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure 2>&1 | tee "$log"
+# A skipped test ran nothing, and ctest counts it as no failure: any skip outside VK_ALLOWED_SKIPS (a regular
+# expression of test names, empty by default) fails the run.
+skipped=$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$log")
+if [ -n "${VK_ALLOWED_SKIPS:-}" ]; then skipped=$(printf '%s\n' "$skipped" | grep -Ev -- "$VK_ALLOWED_SKIPS" || true); fi
+if [ -n "$skipped" ]; then
+  echo "Tests skipped unexpectedly:"
+  printf '  %s\n' "$skipped"
+  exit 1
+fi

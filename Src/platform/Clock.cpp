@@ -43,7 +43,12 @@ void PlatSleep(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-time_t PlatCalendarSeconds() { return std::time(nullptr); }
+// On the virtual clock the calendar moves with it from a fixed day, so that a headless run seeds alike every time.
+time_t PlatCalendarSeconds() {
+    if (gVirtual.load(std::memory_order_relaxed))
+        return time_t(946684800) + time_t(gVirtualNow.load(std::memory_order_relaxed) / 1000);
+    return std::time(nullptr);
+}
 
 bool PlatClockIsVirtual() { return gVirtual.load(std::memory_order_relaxed); }
 void PlatClockSetVirtual(bool on) { gVirtual.store(on); }

@@ -483,10 +483,10 @@ void ResolveInitiative(int range, bool support, bool predict, bool close, int* o
             };
             ia = base(A);
             ib = base(B);
+            int cap = 99;  // only two ground units have a terrain cap
             if (IsGroundClass(ac) && IsGroundClass(bc)) {
                 const int capA = TerrainInitiativeCap(A.unit.x, A.unit.y);
                 const int capB = TerrainInitiativeCap(B.unit.x, B.unit.y);
-                int cap = 99;
                 if (support) {
                     cap = aMoved ? Max(capA, capB) : capB;
                     ia = Min(ia, 4);
@@ -495,10 +495,11 @@ void ResolveInitiative(int range, bool support, bool predict, bool close, int* o
                     if (!aMoved) ib = Min(ib, 8);
                     cap = Max(capA, capB);
                 }
-                if (!aMoved && !support) ib = Min(ib, ia);
-                ia = Min(ia, cap);
-                ib = Min(ib, cap);
             }
+            // A defender never out-thinks an attacker that waited, whatever the two units are.
+            if (!aMoved && !support) ib = Min(ib, ia);
+            ia = Min(ia, cap);
+            ib = Min(ib, cap);
             ia += (A.unit.level + 1) / 2;
             ib += (B.unit.level + 1) / 2;
         }
@@ -712,7 +713,11 @@ void ResolveRetreat(int attackerSlot, int defenderSlot, bool close) {
         if (!real) return;
         *real = B.unit;
         MoveUnitDirect(real, x, y);
+        // The undo record belongs to the selected unit's move: the defender's capture is no part of it and
+        // cannot be undone, so the record keeps what it held.
+        const UndoSnapshot before = gUndoSnapshot;
         const bool captured = CaptureHex(real);
+        gUndoSnapshot = before;
         B.unit = *real;
         if (captured && EvaluateVictory(real->side) != 255) ShowScenarioEndPanel();
         return;

@@ -24,6 +24,9 @@ void AnimateUnitFiring(UnitRecord*) {}
 void ShowCombatPreview(UnitRecord*, UnitRecord*, int, int) {}
 void SetMapLayer(int) {}
 void DrawHexOverlay(int, int) {}
-void RestoreObjectBackgrounds() {}
+int gObjectBackgroundRestores = 0;
+int gMapHoverRefreshes = 0;
+void RestoreObjectBackgrounds() { gObjectBackgroundRestores++; }
+void RefreshMapHover() { gMapHoverRefreshes++; }
 void ShadeUnseenHexes(int) {}
 void MessageAttack(UnitRecord*, UnitRecord*, int, int, int32_t, int) {}

@@ -228,3 +228,7 @@ void SetUnitHidden(int x, int y, int layer, bool hidden) {
 
 void HideUnitAtHex(int x, int y, int layer) { SetUnitHidden(x, y, layer, true); }
 void ShowUnitAtHex(int x, int y, int layer) { SetUnitHidden(x, y, layer, false); }
+
+int QueryHexPair(int, int, int, int) { return 0; }
+int KeepHexColumn(int, int x) { return x; }
+int KeepHexRow(int, int y) { return y; }

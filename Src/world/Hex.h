@@ -51,3 +51,8 @@ bool IsSupplyHexForPlayer(int x, int y, int player);
 void MarkHexSpotted(int x, int y, int side);
 void HideUnitAtHex(int x, int y, int layer);
 void ShowUnitAtHex(int x, int y, int layer);
+// Three trivial operations of the module that nothing in the game calls: a query of two hexes that always
+// answers 0, and two that hand back their second argument unchanged.
+int QueryHexPair(int x1, int y1, int x2, int y2);
+int KeepHexColumn(int unused, int x);
+int KeepHexRow(int unused, int y);

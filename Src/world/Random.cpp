@@ -1,13 +1,13 @@
 // The dice: the one seeded generator every rule draws from, bit-exact on every machine.
 #include "world/Random.h"
 
-#include <ctime>
-
+#include "platform/Clock.h"
 #include "shell/Trace.h"
 #include "world/Phase.h"
 #include "platform/Banned.h"
 
 uint32_t gSeed = 0;
+uint32_t gRandomSpareWord = 0;
 
 namespace {
 // The generator state; the same recurrence on every machine keeps network games and replays in step.
@@ -38,6 +38,8 @@ void SetSeed(uint32_t seed, int, const char*) {
     gRandomState = seed;
 }
 
-uint32_t GetTimeSeed() { return uint32_t(std::time(nullptr)); }
+uint32_t GetTimeSeed() { return uint32_t(PlatCalendarSeconds()); }
 
 void SeedRandomFromTime() { SetSeed(GetTimeSeed(), __LINE__, "Random"); }
+
+void ClearRandomSpareWord() { gRandomSpareWord = 0; }

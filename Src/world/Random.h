@@ -12,5 +12,8 @@ int RandomBelow(int n);
 void SetSeed(uint32_t seed, int line, const char* file);
 uint32_t GetTimeSeed();
 void SeedRandomFromTime();
+// A word of the module that nothing reads, and the operation nothing calls that clears it.
+extern uint32_t gRandomSpareWord;
+void ClearRandomSpareWord();
 // One raw draw 0..32767 (the generator itself; rules use RollDice or RandomBelow).
 int DrawRandom();

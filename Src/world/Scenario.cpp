@@ -11,6 +11,7 @@
 #include "shell/Gamefile.h"
 #include "shell/State.h"
 #include "shell/Text.h"
+#include "shell/Cursor.h"
 #include "shell/Trace.h"
 #include "sound/Sound.h"
 #include "world/Equipment.h"
@@ -112,6 +113,11 @@ uint8_t LoadScenario(const char* path, bool carryOver, bool loadMap) {
     }
     std::vector<uint8_t> file(data, data + size);
     std::free(data);
+    // The wait cursor runs from the opened file to the end of the load, whichever way the load ends.
+    struct WaitCursorScope {
+        WaitCursorScope() { StartWaitCursor(); }
+        ~WaitCursorScope() { SetCursorShape(0); }
+    } waitCursor;
     if (file.size() < kRecordSize) return Fail(path, "file too short");
     ScenarioRecord staged;
     std::memcpy(&staged, file.data(), kRecordSize);

@@ -280,6 +280,8 @@ void ReactionFire(UnitRecord* mover) {
 
 bool CaptureHex(UnitRecord* unit) {
     if (!unit || unit->x >= kMapMaxWidth || unit->y >= kMapMaxHeight) return false;
+    // The end-of-move rules also run for an attacker its own attack destroyed: a unit off the map takes nothing.
+    if (unit->state < 2) return false;
     if (unit->embarkedTransport != 0 && unit->embarkedTransport == unit->currentEquipment) return false;
     if (unit->ownEquipment >= kMaxEquipment) return false;
     const int ownClass = gEquipment[unit->ownEquipment].equipClass;

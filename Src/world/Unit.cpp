@@ -14,6 +14,7 @@
 #include "world/Move.h"
 #include "world/Path.h"
 #include "world/Spot.h"
+#include "world/Support.h"
 #include "world/Combat.h"
 #include "world/CombatNeeds.h"
 #include "shell/Vornak97.h"
@@ -90,7 +91,8 @@ int CreateUnit(int player, int equipment, int listRow, bool auxiliary) {
     u->state = 1;
     u->strength = u->fullStrength = 10;
     u->fuel = e.maxFuel;
-    u->ammo = uint8_t(e.maxAmmo * 2);
+    // Half shots: a full load of more than 127 shots stops at the byte's top instead of wrapping to a few.
+    u->ammo = uint8_t(e.maxAmmo * 2 > 255 ? 255 : e.maxAmmo * 2);
     u->country = uint8_t(LowestEquipCountry(e));
     u->mapObject = -1;
     if (!GiveMapObject(u)) return -1;
@@ -274,7 +276,9 @@ void FinishUnitMove(UnitRecord* unit, bool moved, bool quiet) {
             (unit->flags & UNIT_MOVED))
             unit->flags &= ~UNIT_MAY_ATTACK;
         ComputeMoveRange(unit, 255, 255);
-        if (gUndoSnapshot.captured && EvaluateVictory(unit->side) != 255) {
+        RefreshMapHover();
+        // Taking an enemy hex may complete the side's hold at once.
+        if (CaptureHex(unit) && EvaluateVictory(unit->side) != 255) {
             ShowScenarioEndPanel();
             return;
         }
@@ -316,6 +320,8 @@ void SaveUndoSnapshot(UnitRecord* unit) {
 
 void RestoreUndoSnapshot(UnitRecord* unit) {
     if (!unit) return;
+    // The saved pictures go back first, while every object still stands where they were saved.
+    RestoreObjectBackgrounds();
     unit->x = gUndoSnapshot.x;
     unit->y = gUndoSnapshot.y;
     unit->fuel = gUndoSnapshot.fuel;

@@ -90,7 +90,10 @@ void BuildVictoryHexLists() {
                 VictoryHex& v = gVictoryHexes[side][gVictoryHexCount[side]++];
                 v.vhX = int16_t(x);
                 v.vhY = int16_t(y);
-                v.vhValue = uint8_t(((gScenario.hexes[y][x].bits >> HEX_VICTORY0_SHIFT) >> (3 * side)) & 0x3F);
+                // Side 0 keeps both sides' bits (its own below); side 1 only its own three, never the run-time
+                // capture and objective bits above them.
+                const uint32_t bits = gScenario.hexes[y][x].bits >> HEX_VICTORY0_SHIFT;
+                v.vhValue = uint8_t(side == 0 ? bits & 0x3F : (bits >> 3) & 0x7);
             }
 }
 

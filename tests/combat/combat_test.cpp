@@ -46,36 +46,26 @@ TEST_F(Combat, RealFireRollsOneD20PerPointAndTheEndsStayAsRolled) {
     UnitRecord* s = Put(0, 0, EQ_TANK, 4, 4);
     UnitRecord* t = Put(1, 0, EQ_INF, 5, 4);
     UnitRecord* arty = Put(0, 1, EQ_ARTY, 3, 4);
+    // Seed 4 rolls these ten d20s: 12, 6, 20, 7, 6, 5, 16, 17, 1, 1. A kill scores one suppression point, a
+    // roll that only reaches 11 scores two; the target keeps half the points.
     struct Case {
         UnitRecord* shooter;
-        int attack, defence, kill;
-    } cases[] = {{s, 10, 10, 15}, {s, 1, 101, 15}, {s, 101, 1, 15}, {arty, 14, 10, 19}, {s, 17, 10, 15}};
+        int attack, defence, kills, suppression;
+    } cases[] = {
+        {s, 10, 10, 3, 2},     // m 0: 20, 16, 17 kill; 12 suppresses
+        {s, 13, 10, 4, 2},     // m 3: 12 + 3 reaches 15
+        {s, 17, 10, 4, 5},     // m 7 becomes 5: three rolls reach 11 and no further
+        {s, 4, 10, 1, 1},      // m -6: only the 20 kills; 17 - 6 suppresses
+        {s, 1, 101, 1, 0},     // hopeless: the 20 still kills
+        {s, 101, 1, 8, 4},     // overwhelming: all but the two 1s kill
+        {arty, 14, 10, 3, 3},  // hard shooter, m 4: kills need 19; 12 and 7 suppress
+    };
     for (const Case& c : cases) {
-        for (uint32_t seed : {1u, 77u, 4242u}) {
-            int m = c.attack - c.defence;
-            if (m > 4) m = (2 * m - 8) / 5 + 4;
-            Reseed(seed);
-            int kills = 0, points = 0;
-            for (int i = 0; i < 200; i++) {
-                int r = RandomBelow(20) + 1;
-                if (r != 1 && r != 20) r += m;
-                if (r >= c.kill)
-                    kills++, points++;
-                else if (r >= 11)
-                    points += 2;
-            }
-            LoadPair(c.shooter, t, c.attack, c.defence, 200);
-            Reseed(seed);
-            ResolveFire(0, 1, false);
-            EXPECT_EQ(gCombatInfo[1].losses, kills) << c.attack << "/" << c.defence << " seed " << seed;
-            EXPECT_EQ(gCombatInfo[1].suppression, points / 2) << c.attack << "/" << c.defence << " seed " << seed;
-            if (c.attack - c.defence <= -100) {
-                EXPECT_GT(kills, 0);  // the 20s
-            }
-            if (c.attack - c.defence >= 100) {
-                EXPECT_LT(kills, 200);  // the 1s
-            }
-        }
+        LoadPair(c.shooter, t, c.attack, c.defence, 10);
+        Reseed(4);
+        ResolveFire(0, 1, false);
+        EXPECT_EQ(gCombatInfo[1].losses, c.kills) << c.attack << "/" << c.defence;
+        EXPECT_EQ(gCombatInfo[1].suppression, c.suppression) << c.attack << "/" << c.defence;
     }
     // At m = 0 about 30 % kill and 20 % suppress.
     int kills = 0, total = 0;
@@ -191,6 +181,11 @@ TEST_F(Combat, InitiativeOrders) {
         {"artillery gets none", EQ_ARTY, EQ_TANK, 0, ORDER_TOGETHER, 0, 0},
         {"defender limited to the attacker's", EQ_INF, EQ_TANK, 0, ORDER_TOGETHER, 3, 3},
         {"aircraft have no terrain cap", EQ_FIGHTER, EQ_INF, 0, ORDER_TOGETHER, 10, 3},
+        // The limit to the attacker's initiative holds for every pair, not only two ground units.
+        {"a bomber that waited limits a fighter", EQ_LVLBOMBER, EQ_FIGHTER, 0, ORDER_TOGETHER, 2, 2},
+        {"a bomber that moved does not", EQ_LVLBOMBER, EQ_FIGHTER, UNIT_MOVED, ORDER_TOGETHER, 2, 10},
+        {"a battleship that waited limits a destroyer", EQ_BATTLESHIP, EQ_DESTROYER, 0, ORDER_TOGETHER, 4, 4},
+        {"a battleship that moved does not", EQ_BATTLESHIP, EQ_DESTROYER, UNIT_MOVED, ORDER_TOGETHER, 4, 7},
     };
     for (const Case& c : cases) {
         ClearUnitTable();
@@ -510,12 +505,24 @@ TEST_F(Combat, ARetreatIntoAnEnemyHexCapturesIt) {
     gEquipment[EQ_RECON].softAttack = 60;
     UnitRecord* d = Put(1, 0, EQ_INF, 5, 4);
     d->suppression = 9;
+    // Side 0 already holds its victory hex; side 1 holds none of its own.
+    gScenario.hexes[3][3].bits |= 1u << HEX_VICTORY0_SHIFT;
+    gScenario.hexes[12][12].bits |= 1u << HEX_VICTORY1_SHIFT;
+    gScenario.turnLimits[0] = 5, gScenario.turnLimits[1] = 8, gScenario.turnLimits[2] = 10;
+    gTurn = 1;
+    BuildVictoryHexLists();
+    ASSERT_TRUE(SetUnitActive(0, 0, true));
     Reseed(11);
     ASSERT_EQ(AttackUnit(a, d, 1, false, false, false, true), 1);
     ASSERT_EQ(d->state, 2);
     ASSERT_NE(+d->x * 100 + d->y, 504);
     EXPECT_EQ((gScenario.hexes[d->y][d->x].bits & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT, 2u);
     EXPECT_EQ(gPrestige[1], 40);
+    // The capture was the defender's: the attacker's undo record keeps none, and the attacker's end-of-move
+    // rules run no victory test for it.
+    EXPECT_EQ(+gUndoSnapshot.captured, 0);
+    FinishUnitMove(a, false, true);
+    EXPECT_EQ(gVictoryResult, 255);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Leader abilities as movement, spotting, combat, reaction fire and capture read them.
 #include "CombatFixture.h"
+#include "world/Weather.h"
 
 namespace {
 struct Leaders : Battlefield {};
@@ -74,6 +75,34 @@ TEST_F(Leaders, CombatAbilities) {
     Reseed(3);
     ASSERT_EQ(AttackUnit(recon, b, 1, false, false, false, true), 1);
     EXPECT_TRUE(recon->flags & UNIT_ATTACKED);
+}
+
+TEST_F(Leaders, WeatherDoesNotHinderTheAirCombatOfAbility18) {
+    struct Case {
+        int weather, ability;
+        bool mayFire;
+        int online;  // the bomber's points online after the clouds
+    } cases[] = {
+        {WEATHER_RAIN, 0, false, 0},    {WEATHER_RAIN, 17, false, 0}, {WEATHER_RAIN, 18, true, 0},
+        {WEATHER_SNOW, 18, true, 0},    {WEATHER_CLOUDY, 0, true, 5}, {WEATHER_CLOUDY, 17, true, 5},
+        {WEATHER_CLOUDY, 18, true, 10},
+    };
+    for (const Case& c : cases) {
+        ClearUnitTable();
+        std::memset(gLeaderSlots, 0, sizeof gLeaderSlots);
+        gWeather = uint8_t(c.weather);
+        UnitRecord* fighter = Put(0, 0, EQ_FIGHTER, 4, 4);
+        UnitRecord* enemy = Put(1, 0, EQ_FIGHTER, 5, 4);
+        if (c.ability) GiveLeader(fighter, c.ability);
+        EXPECT_EQ(CanAttack(fighter, enemy, 1, true, false, false), c.mayFire) << c.weather << "/" << c.ability;
+        if (c.weather != WEATHER_CLOUDY) continue;
+        // Clouds halve each side of a fight between an aircraft and a ground unit, unless its leader has 18.
+        UnitRecord* bomber = Put(0, 1, EQ_TACBOMBER, 8, 8);
+        UnitRecord* tank = Put(1, 1, EQ_TANK, 8, 8);
+        if (c.ability) GiveLeader(bomber, c.ability);
+        ASSERT_EQ(AttackUnit(bomber, tank, 0, false, true, false, false), 1);
+        EXPECT_EQ(+gCombatInfo[0].numOnline, c.online) << c.ability;
+    }
 }
 
 TEST_F(Leaders, ReactionFireHitsAMoverOnce) {

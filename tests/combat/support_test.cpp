@@ -1,5 +1,6 @@
 // Support fire and the special cases around an attack, reaction fire, and hex capture with its prestige.
 #include "CombatFixture.h"
+#include "platform/Clock.h"
 
 namespace {
 struct Support : Battlefield {
@@ -232,12 +233,94 @@ TEST_F(Support, CaptureTakesTheHexAndPaysPrestigeOnce) {
     SetOwner(5, 5, 1);
     EXPECT_FALSE(CaptureHex(Put(0, 1, EQ_TRUCK, 5, 5)));
     EXPECT_FALSE(CaptureHex(Put(0, 2, EQ_FIGHTER, 5, 5)));
+    UnitRecord* gone = Put(0, 4, EQ_INF, 5, 5);
+    gone->state = 0;  // destroyed in the attack it made
+    EXPECT_FALSE(CaptureHex(gone));
     UnitRecord* own = Put(1, 1, EQ_INF, 5, 5);
     EXPECT_FALSE(CaptureHex(own));
     gScenario.hexes[5][5].bits = 0;
     EXPECT_FALSE(CaptureHex(Put(0, 3, EQ_TANK, 5, 5)));  // nobody owns it
     gScenario.hexes[5][5].bits = 7u << HEX_OWNER_SHIFT;  // owner beyond the players
     EXPECT_FALSE(CaptureHex(Put(0, 3, EQ_TANK, 5, 5)));
+}
+
+TEST_F(Support, AMoveCapturesThroughTheMovePathAndAnUndoGivesTheHexBack) {
+    // A tank drives onto an enemy city, its side's only victory hex: the hold is complete at once.
+    SetTerrain(7, 4, TERRAIN_CITY);
+    gScenario.hexes[4][7].bits = 1u << HEX_VICTORY0_SHIFT;
+    SetOwner(7, 4, 1);
+    gScenario.hexes[9][9].bits = 1u << HEX_VICTORY1_SHIFT;  // side 1 holds nothing either way
+    gScenario.turnLimits[0] = 5, gScenario.turnLimits[1] = 8, gScenario.turnLimits[2] = 10;
+    gTurn = 1;
+    BuildVictoryHexLists();
+    Put(1, 0, EQ_INF, 14, 12);
+    UnitRecord* tank = Put(0, 0, EQ_TANK, 4, 4);
+    const ScenarioHex old = gScenario.hexes[4][7];
+    // The player's move: select (the undo snapshot), the move rule, then the end-of-move rules.
+    ASSERT_TRUE(SetUnitActive(0, 0, true));
+    const int hovers = gMapHoverRefreshes;
+    MoveUnit(0, 0, 7, 4, false, false);
+    ASSERT_EQ(tank->x * 100 + tank->y, 704);
+    FinishUnitMove(tank, true, true);
+    EXPECT_EQ(GetHexOwner(7, 4), 0);
+    EXPECT_EQ(gPrestige[0], 80);
+    EXPECT_EQ(+gUndoSnapshot.captured, 1);
+    EXPECT_EQ(gVictoryResult, 0);  // brilliant, for side 0
+    EXPECT_EQ(gVictorySide, 0);
+    EXPECT_GT(gMapHoverRefreshes, hovers);  // the hover follows the new position
+    // Undo puts the hex and the prestige back, after the saved pictures.
+    const int restores = gObjectBackgroundRestores;
+    ASSERT_TRUE(AbortUnitMove(tank, true));
+    EXPECT_EQ(tank->x * 100 + tank->y, 404);
+    // Only what the move saw stays seen.
+    EXPECT_EQ(gScenario.hexes[4][7].bits & ~(3u << HEX_SEEN_SHIFT), old.bits);
+    EXPECT_EQ(gPrestige[0], 0);
+    EXPECT_GT(gObjectBackgroundRestores, restores);
+    // A move onto a hex of its own side takes nothing.
+    gVictoryResult = 255;
+    SetOwner(6, 6, 0);
+    ASSERT_TRUE(SetUnitActive(0, 0, true));
+    MoveUnit(0, 0, 6, 6, false, false);
+    FinishUnitMove(tank, true, true);
+    EXPECT_EQ(+gUndoSnapshot.captured, 0);
+    EXPECT_EQ(gPrestige[0], 0);
+    EXPECT_EQ(gVictoryResult, 255);
+    // Its undo has no capture to put back, yet the pictures under the objects still go back first.
+    const int plainRestores = gObjectBackgroundRestores;
+    ASSERT_TRUE(AbortUnitMove(tank, true));
+    EXPECT_EQ(tank->x * 100 + tank->y, 404);
+    EXPECT_EQ(gObjectBackgroundRestores, plainRestores + 1);
+}
+
+TEST_F(Support, AnAmbushFiresAtTheMoverAfterItsMoveAndRollsAlikeOnTheVirtualCalendar) {
+    // A corridor along row 4; a hidden rifle squad at (4,4) waits for a tank heading east from (2,4).
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 12; x++) SetTerrain(x, y, y == 4 ? TERRAIN_CLEAR : TERRAIN_RIVER);
+    PlatClockSetVirtual(true);
+    auto play = [this](bool quiet) {
+        ClearUnitTable();
+        UnitRecord* tank = Put(0, 0, EQ_TANK, 2, 4);
+        UnitRecord* squad = Put(1, 4, EQ_INF, 4, 4);
+        squad->flags &= ~uint32_t(UNIT_SPOTTED);
+        Reseed(1);
+        PlatClockAdvance((1000 - PlatTime() % 1000) % 1000);
+        EXPECT_TRUE(SetUnitActive(0, 0, true));
+        MoveUnit(0, 0, 6, 4, false, false);
+        EXPECT_EQ(+gAmbushed, 1);
+        FinishUnitMove(tank, true, quiet);
+        EXPECT_EQ(+gAmbushed, 0);
+        return std::pair{*tank, *squad};
+    };
+    const auto [tank, squad] = play(false);
+    EXPECT_EQ(+squad.timesAttacked, 1);  // it fired from the defender slot of a support-form attack
+    const auto [tankAgain, squadAgain] = play(false);
+    EXPECT_EQ(std::memcmp(&tank, &tankAgain, sizeof tank), 0);
+    EXPECT_EQ(std::memcmp(&squad, &squadAgain, sizeof squad), 0);
+    // A move received from a peer: its ambush arrives as an attack message of its own.
+    const auto [quietTank, quietSquad] = play(true);
+    EXPECT_EQ(+quietSquad.timesAttacked, 0);
+    EXPECT_EQ(+quietTank.strength, 10);
+    PlatClockSetVirtual(false);
 }
 
 TEST_F(Support, OnlyUnitsWithTheReactionAbilityReactToAMove) {

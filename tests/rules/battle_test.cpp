@@ -1,4 +1,4 @@
-// A whole battle of the default two-player scenario, played turn by turn by a driver that uses the rules alone.
+// A whole battle of the default two-player scenario, played turn by turn through the paths a player's actions take.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,6 +6,7 @@
 #include "RulesFixture.h"
 #include "TempDir.h"
 #include "WorldGen.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "shell/Gamefile.h"
 #include "shell/Text.h"
@@ -69,8 +70,22 @@ void Attack(UnitRecord* u, Tally& t) {
         t.attacks++;
         t.destroyed += before - CountAllUnits();
     }
-    if (u->state >= 2) FinishUnitMove(u, false, false);
+    // The attack executor's closing step.
+    if (u->state >= 2) FinishUnitMove(u, false, true);
     BuildOccupancyGrid();
+}
+
+// A player's move, step by step as the complete move runs it: the undo snapshot, the move rule, the end-of-move
+// rules (capture, victory and ambush fire are theirs), then reaction fire at the mover.
+void Move(UnitRecord* u, int x, int y, Tally& t) {
+    SaveUndoSnapshot(u);
+    gUndoAllowed = 1;
+    MoveUnit(u->player, u->slot, x, y, false, false);
+    t.moves++;
+    FinishUnitMove(u, true, false);
+    if (u->state < 2) return;
+    if (gUndoSnapshot.captured) t.captures++;
+    if (!Decided()) ReactionFire(u);
 }
 
 void PlayUnit(int player, int slot, Tally& t) {
@@ -102,11 +117,7 @@ void PlayUnit(int player, int slot, Tally& t) {
             if (d < bestD) bestD = d, bx = x, by = y;
         }
     if (bx < 0) return;
-    gUndoSnapshot.captured = 0;
-    MoveUnit(player, slot, bx, by, false, false);
-    t.moves++;
-    if (CaptureHex(u)) t.captures++;
-    FinishUnitMove(u, true, false);
+    Move(u, bx, by, t);
     BuildOccupancyGrid();
     if (!Decided() && u->state >= 2) Attack(u, t);
 }
@@ -115,23 +126,30 @@ void PlayUnit(int player, int slot, Tally& t) {
 struct Battle : RulesWorld {
     // The default data set's world, written by the data builder into a folder of the suite's own.
     static TempDir* game;
+    static bool built;
+    // A fatal failure here would only skip the suite's tests, and a skip passes: each test checks the build.
     static void SetUpTestSuite() {
         game = new TempDir;
-        ASSERT_TRUE(BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path));
+        built = BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path);
     }
     static void TearDownTestSuite() {
         delete game;
         game = nullptr;
     }
     void SetUp() override {
+        ASSERT_TRUE(built) << "the default data set could not be built";
         RulesWorld::SetUp();
         PlatSetProgramFolder(game->path);
         ASSERT_TRUE(InitDataFolders());
         gLanguage = 9;
         ASSERT_EQ(LoadEquipFile((game->path + "equip97.eqp").c_str()), 1);
         gCombatPauses = 0;
+        // Ambush and reaction fire take their seeds from the calendar, as on the machine that moves; the
+        // virtual clock's calendar makes them the same in every play.
+        PlatClockSetVirtual(true);
     }
     void TearDown() override {
+        PlatClockSetVirtual(false);
         ClearUnitTable();
         FreeScenarioText();
     }
@@ -152,6 +170,8 @@ struct Battle : RulesWorld {
         gNetworkGame = 1;  // every machine rolls the same: the seed decides the whole battle
         SetSeed(seed, __LINE__, "test");
         gAttackSeed = seed * 7919u;
+        // Every play starts on a whole second of the virtual calendar.
+        PlatClockAdvance((1000 - PlatTime() % 1000) % 1000);
         StartGame(false);
         EXPECT_EQ(gTurn, 1);
         const int lastLimit = gScenario.turnLimits[2];
@@ -183,6 +203,7 @@ struct Battle : RulesWorld {
 };
 
 TempDir* Battle::game = nullptr;
+bool Battle::built = false;
 
 TEST_F(Battle, TheDefaultBattleIsPlayedToADecidedResult) {
     Tally all;

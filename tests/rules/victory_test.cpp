@@ -156,7 +156,9 @@ TEST_F(Victory, ListsStopAtTheirSize) {
     for (int y = 0; y < 40; y++)
         for (int x = 0; x < 45; x++) {
             gGameMap.hexes[y][x].terrain = TERRAIN_AIRFIELD;
-            gScenario.hexes[y][x].bits = 7u << HEX_VICTORY0_SHIFT | 1u << HEX_VICTORY1_SHIFT;
+            // Capture prestige paid (bit 24) and the objective mark (bit 25) lie just above the victory bits.
+            gScenario.hexes[y][x].bits =
+                7u << HEX_VICTORY0_SHIFT | 1u << HEX_VICTORY1_SHIFT | HEX_CAPTURE_PAID | HEX_OBJECTIVE;
         }
     BuildVictoryHexLists();
     BuildAirfieldList();
@@ -166,7 +168,7 @@ TEST_F(Victory, ListsStopAtTheirSize) {
     EXPECT_EQ(+gVictoryHexes[0][49].vhX, 4);  // row 1, column 4: scanned row by row
     EXPECT_EQ(+gVictoryHexes[0][49].vhY, 1);
     EXPECT_EQ(+gVictoryHexes[0][0].vhValue, 0x0F);  // side 0: its bits below side 1's
-    EXPECT_EQ(+gVictoryHexes[1][0].vhValue, 0x01);
+    EXPECT_EQ(+gVictoryHexes[1][0].vhValue, 0x01);  // side 1: its own three bits only
     EXPECT_EQ(gVictoryResult, 255);
 }
 

@@ -116,7 +116,12 @@ TEST_F(Weather, SameSeedSameWeatherOnEveryMachine) {
         return w;
     };
     EXPECT_EQ(run(77, false), run(77, true));
-    EXPECT_EQ(run(78, false), run(78, false));
+    // Every step starts again from seed 8, whose first draws give a d100 of 65 and, as d5s, 5, 1, 2, 4: each
+    // spell lasts (12 - 2) / 2 = 5 turns, and a turn inside a bad spell rolls 65, above 60: cloudy. The first
+    // turn of a bad spell rolls after the spell's four dice, with the fifth draw: a d100 of 36, snow.
+    const std::vector<int> w = run(8, false);
+    EXPECT_EQ(std::vector<int>(w.begin(), w.begin() + 14),
+              (std::vector<int>{104, 103, 102, 101, 5, 4, 3, 2, 1, 305, 104, 103, 102, 101}));
 }
 
 TEST_F(Weather, OddsOutOfRangeReadTheFirstEntries) {

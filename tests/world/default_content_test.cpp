@@ -11,15 +11,18 @@
 
 struct DefaultContent : ::testing::Test {
     static TempDir* game;
+    static bool built;
+    // A fatal failure here would only skip the suite's tests, and a skip passes: each test checks the build.
     static void SetUpTestSuite() {
         game = new TempDir;
-        ASSERT_TRUE(BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path));
+        built = BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path);
     }
     static void TearDownTestSuite() {
         delete game;
         game = nullptr;
     }
     void SetUp() override {
+        ASSERT_TRUE(built) << "the default data set could not be built";
         PlatSetProgramFolder(game->path);
         ASSERT_TRUE(InitDataFolders());
         gLanguage = 9;
@@ -40,6 +43,7 @@ struct DefaultContent : ::testing::Test {
     }
 };
 TempDir* DefaultContent::game = nullptr;
+bool DefaultContent::built = false;
 
 TEST_F(DefaultContent, EquipmentCoversEveryClassAndTheMajorNations) {
     EXPECT_GE(gNumEquipment, 151);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <queue>
 
+#include "platform/Clock.h"
 #include "shell/MapView.h"
 #include "shell/Vornak97.h"
 #include "world/Hex.h"
@@ -18,6 +19,21 @@ TEST(Dice, SeedOneDrawsTheKnownSequence) {
     gNetworkGame = 0;
     const int expected[] = {41, 18467, 6334, 26500, 19169};
     for (int want : expected) EXPECT_EQ(DrawRandom(), want);
+}
+
+TEST(Dice, TheClockSeedComesFromThePlatformsCalendar) {
+    // On the virtual clock of headless runs the calendar moves only with it, so a run seeds alike each time.
+    PlatClockSetVirtual(true);
+    PlatClockAdvance((1000 - PlatTime() % 1000) % 1000);
+    const uint32_t first = GetTimeSeed();
+    EXPECT_EQ(first, uint32_t(PlatCalendarSeconds()));
+    PlatClockAdvance(999);
+    EXPECT_EQ(GetTimeSeed(), first);
+    PlatClockAdvance(1);
+    EXPECT_EQ(GetTimeSeed(), first + 1);
+    PlatClockAdvance(60000);
+    EXPECT_EQ(GetTimeSeed(), first + 61);
+    PlatClockSetVirtual(false);
 }
 
 TEST(Dice, RollsKeepTheirRanges) {

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "WorldFixture.h"
+#include "shell/Cursor.h"
+#include "shell/Vornak97.h"
 #include "world/Pending.h"
 
 using ScenarioFile = WorldFolder;
@@ -169,6 +171,30 @@ TEST_F(ScenarioFile, DamagedFilesAreRefusedWithTheWorldUnchanged) {
     Write(dir / "scenario/nostr.scn", bytes);
     EXPECT_EQ(LoadScenario((dir / "scenario/nostr.scn").c_str(), false, true), 0);
     EXPECT_TRUE(WorldSnapshot::Take() == before);
+}
+
+TEST_F(ScenarioFile, ALoadRunsUnderTheWaitCursorAndEndsOnTheArrow) {
+    const std::string path = WriteScenario();
+    auto bytes = Read(path);
+    bytes.resize(11000);
+    Write(dir / "scenario/short.scn", bytes);
+    struct Case {
+        const char* what;
+        std::string file;
+        uint8_t loaded;
+        bool waited;  // the wait cursor starts by taking the mouse to the screen's middle
+    } cases[] = {
+        {"a good file", path, 1, true},
+        {"a damaged file", dir / "scenario/short.scn", 0, true},
+        {"no file at all", dir / "scenario/none.scn", 0, false},
+    };
+    for (const Case& c : cases) {
+        gCursorShape = 1;  // the attack cross, left by a prediction
+        gMouseX = 7;
+        EXPECT_EQ(LoadScenario(c.file.c_str(), false, true), c.loaded) << c.what;
+        EXPECT_EQ(gMouseX, c.waited ? 320 : 7) << c.what;
+        EXPECT_EQ(gCursorShape, c.waited ? 0 : 1) << c.what;  // the arrow again once the file was opened
+    }
 }
 
 TEST_F(ScenarioFile, FailedSaveLeavesTheOldFileWhole) {

@@ -7,6 +7,7 @@
 #include "world/Hex.h"
 #include "world/Pending.h"
 #include "world/Path.h"
+#include "world/Victory.h"
 
 struct Units : WorldFolder {
     void SetUp() override {
@@ -47,6 +48,13 @@ TEST_F(Units, CreateFillsTheRecordFromItsEquipment) {
     EXPECT_EQ(GetUnit(4, 0), nullptr);
     EXPECT_EQ(GetUnit(0, 100), nullptr);
     EXPECT_EQ(GetUnit(0, -1), nullptr);
+    // Ammunition is counted in half shots: a load too big for the byte stops at its top, as other fields do.
+    for (auto [shots, halves] : {std::pair{127, 254}, {128, 255}, {200, 255}}) {
+        gEquipment[EQ_PANZER].maxAmmo = uint8_t(shots);
+        const UnitRecord* big = GetUnit(0, CreateUnit(0, EQ_PANZER, -1, false));
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(+big->ammo, halves) << shots;
+    }
 }
 
 TEST_F(Units, TableFullAnswersMinusOne) {
@@ -242,6 +250,23 @@ TEST_F(Units, DestroyFreesTheSlotAndTheHex) {
     EXPECT_EQ(CountAllUnits(), 0);
 }
 
+TEST_F(Units, OnlyASidesLastUnitLostInCombatHandsOverItsVictoryHexes) {
+    // A victory hex of side 1 held by player 0: side 1 takes it when side 0 has nothing left on the map.
+    gScenario.hexes[3][3].bits = (1u << HEX_VICTORY1_SHIFT) | (1u << HEX_OWNER_SHIFT);
+    BuildVictoryHexLists();
+    UnitRecord* first = Placed(0, EQ_PANZER, 5, 5);
+    UnitRecord* second = Placed(0, EQ_RIFLES, 6, 6);
+    Placed(1, EQ_RECON, 9, 9);
+    EXPECT_EQ(CountSideUnitsOnMap(0), 2);
+    EXPECT_EQ(CountSideUnitsOnMap(1), 1);
+    DestroyUnit(first, true);
+    EXPECT_EQ(CountSideUnitsOnMap(0), 1);
+    EXPECT_EQ(GetHexOwner(3, 3), 0);
+    DestroyUnit(second, true);
+    EXPECT_EQ(CountSideUnitsOnMap(0), 0);
+    EXPECT_EQ(GetHexOwner(3, 3), 1);
+}
+
 struct Turns : WorldFolder {
     // Players as given (side per player, -1 = not taking part), one unit each, prestige income 10 * (player + 1).
     void SetupPlayers(std::initializer_list<int> sides) {
@@ -422,4 +447,12 @@ TEST_F(Turns, EmailTurnFindsThePlayerAfterTheLastDone) {
     EXPECT_EQ(gActivePlayer, 1);
     for (PlayerSlot& s : gPlayerSlots) s.done = s.active;
     EXPECT_EQ(FindEmailActivePlayer(), 0);  // everyone done: 0
+    // Nobody done yet: a valid active player stays, and the seat after it plays next.
+    for (PlayerSlot& s : gPlayerSlots) s.done = 0;
+    gActivePlayer = 1;
+    EXPECT_EQ(FindEmailActivePlayer(), 2);
+    EXPECT_EQ(gActivePlayer, 1);
+    gActivePlayer = 7;  // out of range: taken as 0
+    EXPECT_EQ(FindEmailActivePlayer(), 1);
+    EXPECT_EQ(gActivePlayer, 0);
 }
