@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     if (chdir(PlatProgramFolder().c_str()) != 0)
         std::fprintf(stderr, "vornak: cannot enter %s\n", PlatProgramFolder().c_str());
     SetTraceSink(options.trace.c_str());
+    PlatInstallStopSignals();
     if (!PlatStartup(options)) return 1;
     int code = WinMain(commandLine.c_str());
     PlatShutdown();
