@@ -47,15 +47,28 @@ protected:
         setenv("XDG_RUNTIME_DIR", NoSlash(runtime.path).c_str(), 1);
         unsetenv("TMPDIR");
     }
-    void TearDown() override { unsetenv("XDG_RUNTIME_DIR"); }
+    void TearDown() override {
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("TMPDIR");
+        // Whatever a failed check left running.
+        for (pid_t pid : started_)
+            if (waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+    }
 
     pid_t StartFirst(GameFolder& game) {
-        return game.Start({"--headless", "--video=null:realtime,script=" + game.Script("hold\n")});
+        pid_t pid = game.Start({"--headless", "--video=null:realtime,script=" + game.Script("hold\n")});
+        started_.push_back(pid);
+        return pid;
     }
+    std::vector<pid_t> started_;
     // The socket the first copy listens on, once it is there.
     std::string WaitForSocket(const std::string& folder) {
         for (int i = 0; i < 1000; i++) {
-            for (const auto& e : fs::directory_iterator(folder))
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(folder, ec))
                 if (e.path().extension() == ".sock" && fs::is_socket(fs::symlink_status(e.path()))) return e.path();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
