@@ -98,6 +98,27 @@ TEST_F(Instance, ASecondStartByTheSameUserHandsOverAndExitsZero) {
     EXPECT_TRUE(fs::is_empty(runtime.path));
 }
 
+TEST_F(Instance, StartsAtTheSameMomentLeaveExactlyOneRunning) {
+    GameFolder game;
+    std::string script = game.Script("wait 1500\nclose\n");
+    std::vector<pid_t> starts;
+    std::vector<std::string> errs;
+    auto from = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; i++) {
+        errs.push_back(game.dir / ("race-" + std::to_string(i) + ".txt"));
+        starts.push_back(StartCaptured(game, {"--headless", "--video=null:realtime,script=" + script}, errs.back()));
+        started_.push_back(starts.back());
+    }
+    int handedOver = 0;
+    for (size_t i = 0; i < starts.size(); i++) {
+        Ended e = WaitCaptured(starts[i], errs[i], from, 60);
+        EXPECT_EQ(e.code, 0) << e.err;
+        if (e.err.find("asked it to come forward") != std::string::npos) handedOver++;
+    }
+    EXPECT_EQ(handedOver, 7);
+    EXPECT_TRUE(game.Has("vk2.int"));
+}
+
 TEST_F(Instance, CallersThatAreNotTheGameNeitherStallTheFirstNorBlockASecondStart) {
     GameFolder game;
     pid_t first = StartFirst(game);
