@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
                                             : std::strerror(error);
         std::fprintf(stderr, "vornak: cannot write the trace to %s: %s\n", options.trace.c_str(), why);
     }
+    PlatInstallStopSignals();
     if (!PlatStartup(options)) return 1;
     int code = WinMain(commandLine.c_str());
     PlatShutdown();

@@ -1,12 +1,16 @@
 // Backend choice by name at start, as options taken out of the command line, and the process end.
 #include "platform/Platform.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -27,7 +31,55 @@ bool TakeOption(const char* arg, const char* name, std::string& value) {
     }
     return false;
 }
+
+int gStopPipe[2] = {-1, -1};
+volatile sig_atomic_t gStopSignals = 0;
+
+// Only hands the signal on: the game ends in order on its own thread. A second one, while the first is still
+// being seen to, ends the program at once.
+void OnStopSignal(int sig) {
+    if (gStopSignals) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    gStopSignals = 1;
+    int saved = errno;
+    const char b = char(sig);
+    ssize_t ignored = write(gStopPipe[1], &b, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+void WatchStopSignals() {
+    for (;;) {
+        char b;
+        ssize_t n = read(gStopPipe[0], &b, 1);
+        if (n == 1)
+            PlatRequestStop();
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return;
+    }
+}
+
 }  // namespace
+
+void PlatInstallStopSignals() {
+    static bool installed = false;
+    if (installed || pipe2(gStopPipe, O_CLOEXEC) != 0) return;
+    installed = true;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaddset(&sa.sa_mask, SIGTERM);
+    sigaddset(&sa.sa_mask, SIGINT);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    std::thread(WatchStopSignals).detach();
+}
 
 VideoBackend* CurrentVideo() { return gVideo.get(); }
 const PlatOptions& PlatCurrentOptions() { return gOptions; }

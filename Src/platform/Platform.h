@@ -20,5 +20,8 @@ std::string PlatParseCommandLine(int argc, char** argv, PlatOptions& options);
 bool PlatStartup(const PlatOptions& options);
 void PlatShutdown();
 const PlatOptions& PlatCurrentOptions();
+// SIGTERM and SIGINT end the game in order (its settings written), as a close request does; a second one ends it
+// at once. Installed by the program before the backends start, so the display library keeps them.
+void PlatInstallStopSignals();
 // Ends the process after the platform let go of the display.
 [[noreturn]] void PlatExitProcess(int code);

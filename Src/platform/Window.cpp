@@ -1,10 +1,6 @@
 // The window's message queue, timers, accelerators, key state, message boxes and the single-instance check.
 #include "platform/Window.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -45,7 +41,8 @@ bool gKeys[256];       // as of the last message taken, like the system's key st
 bool gAsyncKeys[256];  // as of the last input
 uint32_t gLastIdle = 0;
 std::thread::id gUiThread;
-int gInstanceSocket = -1;
+std::mutex gStopLock;
+bool gStopPending = false;
 
 void Push(const MSG& m) {
     std::lock_guard<std::mutex> lock(gQueueLock);
@@ -189,7 +186,23 @@ void PlatDestroyWindow() {
 
 bool PlatWindowExists() { return gWindow; }
 bool PlatWindowHasFocus() { return CurrentVideo() ? CurrentVideo()->HasFocus() : false; }
-void PlatSetCloseHook(CloseHook hook) { gCloseHook = hook; }
+void PlatSetCloseHook(CloseHook hook) {
+    std::lock_guard<std::mutex> lock(gStopLock);
+    gCloseHook = hook;
+    if (hook && gStopPending) {
+        gStopPending = false;
+        Push(Make(WM_CLOSE, 0, 0));
+    }
+}
+
+void PlatRequestStop() {
+    // Until the game can end in order a stop waits for its close hook.
+    std::lock_guard<std::mutex> lock(gStopLock);
+    if (gCloseHook)
+        Push(Make(WM_CLOSE, 0, 0));
+    else
+        gStopPending = true;
+}
 
 bool PlatPeekMessage(MSG* msg, bool remove) {
     VideoBackend* v = CurrentVideo();
@@ -400,48 +413,4 @@ int PlatMessageBox(const char* text, const char* caption, int type) {
     if (VideoBackend* v = CurrentVideo()) return v->MessageBox(text ? text : "", caption ? caption : "", type);
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     return type == MB_YESNO ? IDYES : (type == MB_RETRYCANCEL ? IDCANCEL : IDOK);
-}
-
-// One abstract socket per program folder: the kernel frees it with the process, so no stale lock survives a crash.
-bool PlatClaimSingleInstance(const std::string& programFolder) {
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : programFolder) hash = (hash ^ c) * 1099511628211ull;
-    char name[64];
-    std::snprintf(name, sizeof name, "vornak-%016llx", static_cast<unsigned long long>(hash));
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    size_t len = std::strlen(name);
-    std::memcpy(addr.sun_path + 1, name, len);
-    socklen_t addrLen = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + len);
-    int s = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0) return true;
-    if (bind(s, reinterpret_cast<sockaddr*>(&addr), addrLen) == 0 && listen(s, 4) == 0) {
-        gInstanceSocket = s;
-        return true;
-    }
-    close(s);
-    // Someone has it: ask that instance to come forward.
-    int c = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (c >= 0) {
-        if (connect(c, reinterpret_cast<sockaddr*>(&addr), addrLen) == 0) {
-            const char raise = 'R';
-            ssize_t ignored = write(c, &raise, 1);
-            (void)ignored;
-        }
-        close(c);
-    }
-    return false;
-}
-
-void PlatReleaseSingleInstance() {
-    if (gInstanceSocket >= 0) close(gInstanceSocket);
-    gInstanceSocket = -1;
-}
-
-void PollSingleInstance() {
-    if (gInstanceSocket < 0) return;
-    int c = accept4(gInstanceSocket, nullptr, nullptr, SOCK_CLOEXEC);
-    if (c < 0) return;
-    close(c);
-    InputRaiseRequest();
 }

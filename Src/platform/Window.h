@@ -124,6 +124,11 @@ enum { MB_OK = 0, MB_YESNO = 4, MB_RETRYCANCEL = 5 };
 enum { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 int PlatMessageBox(const char* text, const char* caption, int type);
 
-// Single instance per program folder: true when this is the only one; otherwise the other is asked to come forward.
-bool PlatClaimSingleInstance(const std::string& programFolder);
+// Single instance per user and program folder. Only: go on (message, when set, says why without a lock);
+// Forwarded: the running copy was asked to come forward; Unanswered: a copy holds the lock but did not answer in
+// time (message says which and where).
+enum class PlatInstance { Only, Forwarded, Unanswered };
+PlatInstance PlatClaimSingleInstance(const std::string& programFolder, std::string& message);
 void PlatReleaseSingleInstance();
+// A stop asked from outside (SIGTERM, SIGINT): ends the game in order as a close request does, once it can.
+void PlatRequestStop();

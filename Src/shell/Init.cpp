@@ -3,9 +3,13 @@
 
 #include <clocale>
 #include <initializer_list>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ai/Ai.h"
 #include "club/Club.h"
@@ -74,6 +78,64 @@ ShapeSheet gBridgeShapes;
 
 namespace {
 bool gDisplayMode = false;
+int gSecondStartExit = 0;
+const char* gFailedSheet = nullptr;  // the sheet LoadShapes stopped at
+// What the failing start-up step found wrong, for the box of FailDirectDrawInit.
+std::string gStartupTrouble;
+
+// What is wrong with a file the game could not use, and where it looked for it.
+std::string FileTrouble(const char* gamePath, const std::string& damage = "damaged") {
+    std::string host = PlatResolvePath(gamePath);
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) {
+        if (errno == ENOENT) return host + " was not found (looked for it in any letter case)";
+        return host + ": " + std::strerror(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return host + " is not a plain file";
+    if (st.st_size == 0) return host + " is empty";
+    return host + " is " + damage;
+}
+
+std::string ArchivePath() {
+    char path[260];
+    MakeProgramPath("vornak2.dat", path);
+    return PlatResolvePath(path);
+}
+
+// The same for a member of the data archive.
+std::string MemberTrouble(const char* member, const std::string& damage = "damaged") {
+    std::string where = std::string("\"") + member + "\" in the data archive " + ArchivePath();
+    FFHandle* h = FFOpenMember(member);
+    if (!h) return where + " is missing";
+    uint32_t size = h->size;
+    FFCloseMember(h);
+    return where + (size == 0 ? " is empty" : " is " + damage);
+}
+
+std::string EquipTrouble(const char* path) {
+    int32_t size = 0;
+    uint8_t* data = LoadWholeFile(path, 0, &size, nullptr);
+    if (!data) return FileTrouble(path);
+    char why[120] = "damaged";
+    CheckEquipImage(data, size, why);
+    std::free(data);
+    return FileTrouble(path, std::string("damaged: ") + why);
+}
+
+// Start-up cannot go on: says so in a box (which every backend also writes to standard error), lets go of what
+// was made and ends with a failure code.
+[[noreturn]] void FailStartup(const std::string& text) {
+    PlatShowSystemCursor(true);
+    PlatMessageBox(text.c_str(), "ERROR", MB_OK);
+    ReleaseResources();
+    PlatDestroyWindow();
+    PlatExitProcess(1);
+}
+
+[[noreturn]] void FailStep(DdResult code, const std::string& trouble) {
+    gStartupTrouble = trouble;
+    FailDirectDrawInit(code);
+}
 
 struct SheetStep {
     const char* file;
@@ -180,12 +242,21 @@ void FreeSheet(ShapeSheet& sheet) {
 
 bool CheckSingleInstance() {
     if (PlatCurrentOptions().singleInstanceOff) return true;
-    return PlatClaimSingleInstance(PlatProgramFolder());
+    std::string message;
+    PlatInstance found = PlatClaimSingleInstance(PlatProgramFolder(), message);
+    if (!message.empty()) {
+        std::fprintf(stderr, "vornak: %s\n", message.c_str());
+        DebugLog("CheckSingleInstance : %s \n", message.c_str());
+    }
+    if (found == PlatInstance::Only) return true;
+    // Handing over is an orderly end; a first copy that does not answer is not.
+    gSecondStartExit = found == PlatInstance::Forwarded ? 0 : 1;
+    return false;
 }
 
 int WinMain(const char* commandLine) {
     std::snprintf(gCommandLine, sizeof gCommandLine, "%s", commandLine ? commandLine : "");
-    if (!CheckSingleInstance()) return 0;
+    if (!CheckSingleInstance()) return gSecondStartExit;
     if (!DoInit()) return 1;
     if (!gAppActive.load()) return 0;
     StartWorkerThread();
@@ -194,7 +265,10 @@ int WinMain(const char* commandLine) {
 }
 
 bool DoInit() {
-    if (!PlatCreateWindow("Vornak2", GameWndProc)) return false;
+    if (!PlatCreateWindow("Vornak2", GameWndProc)) {
+        std::fprintf(stderr, "vornak: the window could not be created\n");
+        return false;
+    }
     PlatSetCloseHook(OnCloseRequest);
     PlatShowWindow();
     SetAppGuid();
@@ -214,7 +288,12 @@ bool DoInit() {
     MakeProgramPath("vornak2.dat", path);
     if (!FFOpenArchive(path, 10)) {
         DebugLog("DoInit : unable to init fast file \n");
-        return RefuseStart("DoInit : unable to init fast file", FFLastError());
+        std::string text = "DoInit : unable to init fast file\nThe data archive " + FileTrouble(path);
+        if (*FFLastError()) text += std::string("\n") + FFLastError();
+        PlatShowSystemCursor(true);
+        PlatMessageBox(text.c_str(), "ERROR", MB_OK);
+        PlatDestroyWindow();
+        return false;
     }
     // This instance owns the folder now: writes a kill cut short are finished with.
     RemoveStaleTemporaries();
@@ -223,21 +302,37 @@ bool DoInit() {
     PlatMakeFolder(gUserScenarioDir);
     gAccelTable = PlatLoadAccelerators(138);
     HideSystemCursor();
-    if (DdResult r = CreateDisplay()) FailDirectDrawInit(r);
+    if (DdResult r = CreateDisplay()) {
+        const char* name = DdErrorName(r);
+        FailStep(r, std::string("The display could not be set up (") +
+                        (name ? name : "code " + std::to_string(int(r))) + ")");
+    }
     ClearActiveObjectList();
     InitSound();
     if (!YudLoadBank(1)) DebugLog("ERROR FAILED TO LOAD BANK 1 \n");
     MakeProgramPath("equip97.eqp", path);
-    if (!LoadEquipFile(path)) FailDirectDrawInit(15);
-    if (!InitRasterWindows()) FailDirectDrawInit(12);
-    if (!InitPalette()) FailDirectDrawInit(13);
-    if (!LoadFont()) FailDirectDrawInit(14);
-    if (!LoadShapes()) FailDirectDrawInit(6);
+    if (!LoadEquipFile(path)) FailStep(15, "The equipment file " + EquipTrouble(path));
+    if (!InitRasterWindows()) FailStep(12, "The drawing surfaces could not be locked");
+    if (!InitPalette()) FailStep(13, "The palette " + MemberTrouble("game.pal"));
+    if (!LoadFont()) {
+        const char* font = gLanguage == 9 ? "fontvk.dat" : gLanguage == 12 ? "fontfra.dat" : "fontgrm.dat";
+        FailStep(14, "The font " + MemberTrouble(font));
+    }
+    if (!LoadShapes()) {
+        const char* sheet = gFailedSheet ? gFailedSheet : "?";
+        FailStep(6, "The shape sheet " + MemberTrouble(sheet, "not a shape file"));
+    }
     gShapeScratch = static_cast<uint8_t*>(TrackedMalloc(640 * 480, __LINE__, "Init"));
-    if (!gShapeScratch) FailDirectDrawInit(0);
+    if (!gShapeScratch) FailStep(0, "Out of memory for the drawing scratch image");
     std::memset(gShapeScratch, 255, 640 * 480);
-    if (!InitPool(1600000)) FailDirectDrawInit(10);
-    InitGlobalText();
+    if (!InitPool(1600000)) FailStep(10, "Out of memory for the object pool");
+    // Without its interface texts the game would show empty buttons and boxes.
+    if (!InitGlobalText()) {
+        const char* name = GlobalTextFailure();
+        char text[260];
+        MakeProgramPath(name, text);
+        FailStartup(std::string("failure to load ") + name + "\nThe interface text file " + FileTrouble(text));
+    }
     ClearPlayerSlots();
     ClearUnitTable();
     SetGameState(STATE_INTRO, true);
@@ -250,11 +345,9 @@ bool DoInit() {
 
 void FailDirectDrawInit(DdResult code) {
     OutputError(code, __LINE__, "Init");
-    PlatShowSystemCursor(true);
-    PlatMessageBox("DirectDraw Init FAILED", "ERROR", MB_OK);
-    ReleaseResources();
-    PlatDestroyWindow();
-    PlatExitProcess(0);
+    std::string text = "DirectDraw Init FAILED";
+    if (!gStartupTrouble.empty()) text += "\n" + gStartupTrouble;
+    FailStartup(text);
 }
 
 bool InitRasterWindows() {
@@ -285,6 +378,7 @@ bool InitRasterWindows() {
 bool LoadShapes() {
     for (const SheetStep& step : kSheets) {
         if (!LoadSheet(step.file, *step.sheet)) {
+            gFailedSheet = step.file;
             if (step.missing) DebugLog("%s", step.missing);
             return false;
         }
@@ -381,13 +475,26 @@ void SetLanguageFromCommandLine(const char* text) {
 bool WriteSettings() {
     char path[260];
     MakeProgramPath("vk2.int", path);
-    FileHandle f = CreateNewFile(path);
-    if (!f) return false;
-    if (!PlatWrite(f, &gSoundSettings, sizeof gSoundSettings)) {
+    FileHandle f = CreateNewFile(path);  // says so in its own box when it cannot
+    bool ok = f != nullptr;
+    if (ok && !PlatWrite(f, &gSoundSettings, sizeof gSoundSettings)) {
+        ok = false;
         PlatAbandon(f);
-        return false;
+    } else if (ok) {
+        ok = PlatClose(f);
     }
-    return PlatClose(f);
+    if (ok) return true;
+    std::string host = PlatResolvePath(path);
+    std::string cause = std::strerror(errno);
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) cause = "something other than a file has that name";
+    std::fprintf(stderr, "vornak: the settings were not saved to %s: %s\n", host.c_str(), cause.c_str());
+    DebugLog("WriteSettings : could not write %s : %s \n", host.c_str(), cause.c_str());
+    if (f) {
+        std::string text = "unable to create " + std::string(path) + " \n" + cause;
+        PlatMessageBox(text.c_str(), "ERROR", MB_OK);
+    }
+    return false;
 }
 
 void ReleaseResources() {
@@ -417,9 +524,10 @@ void ReleaseResources() {
     FreeScenarioList();
 }
 
-void endgame(int line, const char* file) {
+namespace {
+void EndInOrder(int line, const char* file, int code) {
     if (!gDirectDraw) return;
-    if (OnWorkerThread()) EndFromWorker(line, file, 0);
+    if (OnWorkerThread()) EndFromWorker(line, file, code);
     DebugLog("endgame called for %s at line %d \n", file ? file : "", line);
     WriteSettings();
     gAppActive.store(0);
@@ -432,12 +540,17 @@ void endgame(int line, const char* file) {
     ReleaseResources();
     PlatPostQuitMessage(0);
     PlatDestroyWindow();
-    PlatExitProcess(0);
+    PlatExitProcess(code);
 }
+}  // namespace
 
+void endgame(int line, const char* file) { EndInOrder(line, file, 0); }
+
+// A fatal end still writes the settings and lets go in order, but it is not reported as success.
 void ExitError(const char* message) {
     DebugLog("ExitError : %s\n", message ? message : "");
+    std::fprintf(stderr, "vornak: ExitError : %s\n", message ? message : "");
     if (OnWorkerThread()) EndFromWorker(__LINE__, "Init", 1);
-    endgame(__LINE__, "Init");
+    EndInOrder(__LINE__, "Init", 1);
     PlatExitProcess(1);
 }

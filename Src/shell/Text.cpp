@@ -134,8 +134,15 @@ void MakeLanguageFileName(const char* name, char* out) {
     std::snprintf(out, 260, "%s%s", name, Suffix());
 }
 
+namespace {
+char gGlobalTextFailure[64];
+}
+
+const char* GlobalTextFailure() { return gGlobalTextFailure; }
+
 bool InitGlobalText() {
     FreeAllText();
+    gGlobalTextFailure[0] = 0;
     static const char* const files[3] = {"gui97", "names", "misc"};
     for (int i = 0; i < 3; i++) {
         char name[64];
@@ -144,12 +151,14 @@ bool InitGlobalText() {
         uint8_t* data = LoadWholeFile(name, FOLDER_PROGRAM, &size, nullptr);
         if (!data) {
             DebugOutputf("failure to load %s \n", name);
+            std::snprintf(gGlobalTextFailure, sizeof gGlobalTextFailure, "%s", name);
             return false;
         }
         bool ok = ParseTextInto(gTextAreas[TEXT_GUI + i].slots, kTextSlots, data, size, nullptr);
         std::free(data);
         if (!ok) {
             DebugLog("InitGlobalText : failed to load generic text \n");
+            std::snprintf(gGlobalTextFailure, sizeof gGlobalTextFailure, "%s", name);
             return false;
         }
     }

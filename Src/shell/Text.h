@@ -30,6 +30,8 @@ extern char gScratchText[512];
 
 void MakeLanguageFileName(const char* name, char* out);
 bool InitGlobalText();
+// The interface text file the last InitGlobalText stopped at ("" when it read them all).
+const char* GlobalTextFailure();
 bool LoadEquipmentNames(const char* path);
 bool SaveEquipmentNames(const char* path);
 bool LoadScenarioText(const char* path);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "GameRun.h"
+#include "StartRun.h"
 
-TEST(Startup, WithoutTheArchiveItEndsAndCreatesNothing) {
+TEST(Startup, WithoutTheArchiveItFailsAndCreatesNothing) {
     GameFolder game(true);
     std::string trace = "/tmp/vk-trace-" + std::to_string(getpid()) + ".txt";
     std::filesystem::remove(trace);
@@ -70,4 +70,44 @@ TEST(Startup, ASecondStartInTheSameFolderDefersToTheFirst) {
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);  // the first is still running
     kill(first, SIGTERM);
     GameFolder::Wait(first, 10);
+}
+
+// A stop from outside ends the run as a close does: the settings are written and the exit is orderly.
+TEST(Startup, SigtermAndSigintEndAHeadlessRunInOrderAndKeepTheSettings) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        GameFolder game;
+        std::string mine(40, '\0');
+        const int16_t volumes[4] = {40, 60, 50, 76};  // 40 and 60 percent, as the sound panel sets them
+        std::memcpy(mine.data(), volumes, 8);
+        mine[8] = 0;  // music off
+        mine[9] = 1;
+        mine[10] = 'k';  // reserved bytes go back as they were read
+        Put(game.dir / "vk2.int", mine);
+        // An old date: a file written at the end is new.
+        auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+        std::filesystem::last_write_time(game.dir / "vk2.int", old);
+        std::string trace = game.dir / "trace.txt";
+        pid_t pid =
+            game.Start({"--headless", "--video=null:realtime,script=" + game.Script("hold\n"), "--trace=" + trace});
+        // The build stamp is traced once the program took the signals over; a stop that early waits its turn.
+        for (int i = 0; i < 1000 && game.Read("trace.txt").find("1998") == std::string::npos; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(pid, sig);
+        EXPECT_EQ(GameFolder::Wait(pid, 30), 0);
+        EXPECT_EQ(game.Read("vk2.int"), mine);
+        EXPECT_GT(std::filesystem::last_write_time(game.dir / "vk2.int"), old + std::chrono::hours(1));
+        EXPECT_NE(game.Read("trace.txt").find("endgame called"), std::string::npos);
+    }
+}
+
+// A settings file that cannot be written at the end is said so, naming it; the end is still orderly.
+TEST(Startup, SettingsThatCannotBeWrittenAreReported) {
+    GameFolder game;
+    std::filesystem::create_directory(game.dir / "vk2.int");
+    Ended e = RunCaptured(game, {"--headless", "--video=null:script=" + game.Script("wait 100\nclose\n")}, 60);
+    EXPECT_EQ(e.code, 0) << e.err;
+    EXPECT_NE(e.err.find(game.dir / "vk2.int"), std::string::npos) << e.err;
+    EXPECT_NE(e.err.find("not saved"), std::string::npos) << e.err;
+    EXPECT_TRUE(std::filesystem::is_directory(game.dir / "vk2.int"));
 }

@@ -18,3 +18,16 @@ TEST(Window, OpensUnderAVirtualDisplayAndClosesInOrder) {
     EXPECT_EQ(game.Read("screen0.bmp").size(), 308278u) << game.Read("out.txt");
     EXPECT_EQ(game.Read("vk2.int").size(), 40u);
 }
+
+TEST(Window, SigtermEndsAWindowRunInOrder) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    GameFolder game;
+    std::string script = game.Script("hold\n");
+    std::string command = "cd " + game.dir.path +
+                          " && xvfb-run -a -s '-screen 0 1280x1024x24' sh -c './vornak --video=sdl:script=" + script +
+                          " > out.txt 2>&1 & p=$!; sleep 3; kill -TERM $p; wait $p; echo $? > code.txt'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(game.Read("code.txt"), "0\n") << game.Read("out.txt");
+    EXPECT_EQ(game.Read("vk2.int").size(), 40u) << game.Read("out.txt");
+}
