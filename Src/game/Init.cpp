@@ -1,5 +1,5 @@
 // Start-up in its order, the settings file, the standing surfaces and sheets, and the two ends of the program.
-#include "shell/Init.h"
+#include "game/Startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,57 +18,30 @@
 #include "shell/Fastfile.h"
 #include "shell/Font.h"
 #include "shell/Gamefile.h"
-#include "shell/Object.h"
+#include "view/Object.h"
 #include "shell/Palette.h"
 #include "shell/State.h"
 #include "shell/Text.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
+#include "game/Vornak97.h"
 #include "sound/Sound.h"
 #include "world/Equipment.h"
 #include "world/Move.h"
 #include "world/Phase.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
-#include "world/Shading.h"
+#include "view/Shading.h"
 #include "screens/Screens.h"
+#include "screens/UnitCommands.h"
+#include "view/UnitIcons.h"
+#include "world/Hooks.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-SoundSettings gSoundSettings;
 char gCommandLine[512];
-bool gDirectDraw = false;
-DdSurface* gPrimarySurface = nullptr;
-DdSurface* gBackSurface = nullptr;
-DdSurface* gMapSurface = nullptr;
-DdSurface* gCursorSaveSurface = nullptr;
-DdSurface* gMouseSurface = nullptr;
-DdSurface* gHelpSaveSurface = nullptr;
-DdSurface* gHelpTextSurface = nullptr;
-
-RasterWindow gMainBufferWindow;
-RasterWindow gMapWindow;
-RasterWindow gMouseWindow;
-RasterWindow gHelpTextWindow;
-RasterPane gScreenPane = {&gMainBufferWindow, 0, 0, 639, 479};
-RasterPane gViewPane = {&gMainBufferWindow, 0, 0, 639, 479};
-RasterPane gMapPane = {&gMapWindow, 0, 0, 1919, 1919};
-RasterPane gMousePane = {&gMouseWindow, 0, 0, 89, 69};
-RasterPane gHelpTextPane = {&gHelpTextWindow, 0, 0, 199, 59};
-
-uint8_t* gShapeScratch = nullptr;
 char gSaveSignature[14];
 const char kBuildStamp[] = "Fri Jan  9 13:41:06 1998";
-
-ShapeSheet gMouseShapes, gUnitFireShapes, gExplodeShapes, gHexShapes, gMainButtonShapes, gUnitInfoShapes,
-    gPurchaseShapes, gFlagShapes, gTurnPlateShapes, gViewUnitShapes, gDossierShapes, gHotkeyShapes, gNewEquipShapes,
-    gCareerShapes, gInspectShapes, gLoadSaveShapes, gForcesShapes, gScenarioShapes, gCampaignShapes, gMultiplayerShapes,
-    gEditScenShapes, gTextBoxShapes;
-ShapeSheet gUnitShapes[1001];
-ShapeSheet gStartScreenShapes;
-ShapeSheet gMapTileShapes;
-ShapeSheet gBridgeShapes;
 
 namespace {
 bool gDisplayMode = false;
@@ -160,17 +133,29 @@ DdResult CreateDisplay() {
 void OnCloseRequest() { endgame(__LINE__, "Init"); }
 }  // namespace
 
-void FreeSheet(ShapeSheet& sheet) {
-    std::free(sheet.file);
-    sheet = ShapeSheet{};
-}
-
 bool CheckSingleInstance() {
     if (PlatCurrentOptions().singleInstanceOff) return true;
     return PlatClaimSingleInstance(PlatProgramFolder());
 }
 
+// The end of the program in order, installed as the kit's endgame.
+static void EndGame(int line, const char* file);
+
+void InstallFloorHooks() {
+    HookUpMainLoop();
+    gShellHooks.endgame = EndGame;
+    HookUpSound();
+    HookUpWorld();
+    HookUpNet();
+    HookUpClub();
+    HookUpView();
+    HookUpScreens();
+    HookUpUnitCommands();
+    InstallScreenStates();
+}
+
 int WinMain(const char* commandLine) {
+    InstallFloorHooks();
     std::snprintf(gCommandLine, sizeof gCommandLine, "%s", commandLine ? commandLine : "");
     if (!CheckSingleInstance()) return 0;
     if (!DoInit()) return 0;
@@ -371,7 +356,7 @@ void ReleaseResources() {
     FreeScenarioList();
 }
 
-void endgame(int line, const char* file) {
+static void EndGame(int line, const char* file) {
     if (!gDirectDraw) return;
     DebugLog("endgame called for %s at line %d \n", file ? file : "", line);
     WriteSettings();
@@ -386,10 +371,4 @@ void endgame(int line, const char* file) {
     PlatPostQuitMessage(0);
     PlatDestroyWindow();
     PlatExitProcess(0);
-}
-
-void ExitError(const char* message) {
-    DebugLog("ExitError : %s\n", message ? message : "");
-    endgame(__LINE__, "Init");
-    PlatExitProcess(1);
 }

@@ -7,7 +7,7 @@
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "shell/Init.h"
+#include "game/Startup.h"
 #include "shell/Trace.h"
 #include "platform/Banned.h"
 

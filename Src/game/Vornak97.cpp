@@ -1,5 +1,5 @@
 // The main loop, the window procedures, keyboard commands, edge scrolling, surface recovery and screenshots.
-#include "shell/Vornak97.h"
+#include "game/Vornak97.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,30 +19,23 @@
 #include "shell/Gamefile.h"
 #include "shell/Hotspot.h"
 #include "shell/Init.h"
-#include "shell/MapView.h"
+#include "view/MapView.h"
 #include "shell/Modal.h"
-#include "shell/Object.h"
+#include "view/Object.h"
 #include "shell/Palette.h"
 #include "shell/State.h"
-#include "shell/UnitCommands.h"
+#include "screens/UnitCommands.h"
 #include "sound/Sound.h"
-#include "world/Animate.h"
+#include "view/Animate.h"
 #include "world/Phase.h"
 #include "world/Unit.h"
-#include "world/Shading.h"
+#include "view/Shading.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-std::atomic<uint8_t> gAppActive{0};
-int16_t gMouseX = 0, gMouseY = 0;
-int32_t gMouseLeftDown = 0, gMouseRightDown = 0;
-uint8_t gMapMoved = 0;
 uint16_t gRedraw = 0;
-int16_t gMapScrollX = 0, gMapScrollY = 0;
 uint8_t gScrollStep = 8;
 uint8_t gTankIsMoving = 0;
-std::atomic<uint8_t> gButtonRepeatPending{0};
-std::atomic<uint8_t> gTurnTimeOut{0};
 const AcceleratorTable* gAccelTable = nullptr;
 uint32_t gPassTime = 0;
 int16_t gScreenshotCounter = 0;
@@ -319,7 +312,7 @@ void HandleAcceleratorCommand(uint32_t id) {
     }
 }
 
-bool ScrollMapAtEdge() {
+static bool LoopScrollMapAtEdge() {
     if (IsClubMode() && !IsClubGameLaunched()) return false;
     if (!EdgeScrollingState(gGameMode)) return gMapMoved != 0;
     bool onEdge = gMouseX == 0 || gMouseX == 639 || gMouseY == 0 || gMouseY == 479;
@@ -335,13 +328,13 @@ bool ScrollMapAtEdge() {
     return true;
 }
 
-void RedrawAll(bool now) {
+static void LoopRedrawAll(bool now) {
     gMapMoved = 1;
     gRedraw = 1;
     if (now) RedrawScreen();
 }
 
-int RestoreSurfaces() {
+static int LoopRestoreSurfaces() {
     DrawLockGuard guard(DrawLock());
     DdSurface* order[] = {gPrimarySurface, gMapSurface,      gCursorSaveSurface,
                           gMouseSurface,   gHelpTextSurface, gHelpSaveSurface};
@@ -359,7 +352,8 @@ int RestoreSurfaces() {
     return 0;
 }
 
-void TakeScreenshot() {
+// F11: the back buffer as the next numbered screenshot, when it can be locked.
+static void LoopTakeScreenshot() {
     DrawLockGuard guard(DrawLock());
     if (LockMainBuffer()) {
         SaveScreenshot(gMainBufferWindow.pixels);
@@ -394,4 +388,11 @@ void SaveScreenshot(const uint8_t* pixels) {
         std::memcpy(&bmp[1078 + size_t(row) * 640], pixels + size_t(479 - row) * 640, 640);
     // A file that cannot be written is skipped.
     PlatWriteWholeFile(path, bmp.data(), bmp.size());
+}
+
+void HookUpMainLoop() {
+    gShellHooks.redrawAll = LoopRedrawAll;
+    gShellHooks.scrollMapAtEdge = LoopScrollMapAtEdge;
+    gShellHooks.restoreSurfaces = LoopRestoreSurfaces;
+    gShellHooks.takeScreenshot = LoopTakeScreenshot;
 }

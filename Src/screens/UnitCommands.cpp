@@ -1,9 +1,9 @@
 // The keyboard commands of the map and deployment screens that act on a unit.
-#include "shell/UnitCommands.h"
+#include "screens/UnitCommands.h"
 
 #include "screens/Screens.h"
-#include "shell/MapView.h"
-#include "shell/Object.h"
+#include "view/MapView.h"
+#include "view/Object.h"
 #include "shell/State.h"
 #include "world/Phase.h"
 #include "world/Unit.h"
@@ -56,9 +56,13 @@ void RunUnitPanelCommand(uint32_t command) {
     }
 }
 
-void CentreViewOnActiveUnit() {
+namespace {
+void CentreOnActiveUnit() {
     if (UnitRecord* u = ActiveUnit()) CentreViewOnObject(u->mapObject);
 }
+}  // namespace
+
+void HookUpUnitCommands() { gWorldHooks.centreViewOnActiveUnit = CentreOnActiveUnit; }
 
 void TurnPlacedUnit(int step) {
     if (gActivePlayer < 0 || gPlaceSelected < 0) return;

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 
+#include "world/Hooks.h"
+
 void InspectActiveUnit();
 void ShowActiveUnitInfo();
 void ToggleActiveUnitSkip();
 void SelectPreviousActiveUnit();
 void RunUnitPanelCommand(uint32_t command);
-void CentreViewOnActiveUnit();
 void TurnPlacedUnit(int step);
+// Installs the centring on the active unit that the rules call.
+void HookUpUnitCommands();

@@ -7,8 +7,8 @@
 #include "platform/Window.h"
 #include "shell/Button.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
-#include "sound/Sound.h"
+#include "shell/Hooks.h"
+#include "shell/Loop.h"
 #include "platform/Banned.h"
 
 Hotspot* gHotspotList = nullptr;

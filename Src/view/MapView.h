@@ -3,10 +3,8 @@
 
 #include <cstdint>
 
-struct ViewRect {
-    int32_t left, top, right, bottom;  // inclusive screen rectangle
-};
-extern ViewRect gViewRect;
+#include "world/Hex.h"
+
 extern int32_t gMapPixelWidth;
 extern int32_t gMapPixelHeight;
 // Centres the view on a map object; false for none.

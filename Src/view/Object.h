@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "world/Hooks.h"
+
 void ClearMapObjects();
 void ClearActiveObjectList();
 bool InitPool(int32_t bytes);
 void FreePool();
-void DrawAllObjectsOnMap(int all, int redraw);
 void SetObjectFacing(int object, int facing);
+// Installs the map view's routines the rules call: objects, the map picture and the grid.
+void HookUpView();

@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
+#include "world/Hooks.h"
+
 extern uint8_t gShowHexGrid;
 
 void DrawHexGrid();
-// Draws the grid into the map image when it is switched on.
-inline void DrawHexGridIfOn() {
-    if (gShowHexGrid) DrawHexGrid();
-}
 void ReshadeAfterRedraw();

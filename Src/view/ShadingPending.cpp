@@ -1,5 +1,5 @@
 // Placeholders for hex shading and the grid until they land.
-#include "world/Shading.h"
+#include "view/Shading.h"
 #include "platform/Banned.h"
 
 uint8_t gShowHexGrid = 0;

@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/Font.h"
 #include "shell/Gui.h"
-#include "shell/Object.h"
 #include "shell/State.h"
 #include "shell/Text.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
+#include "shell/Hooks.h"
+#include "world/Hooks.h"
 #include "world/CombatNeeds.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
@@ -23,6 +22,7 @@
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/Support.h"
+#include "world/Weather.h"
 #include "platform/Banned.h"
 
 CombatInfo gCombatInfo[3];

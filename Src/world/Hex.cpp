@@ -3,8 +3,7 @@
 
 #include <cstdlib>
 
-#include "shell/MapView.h"
-#include "shell/Vornak97.h"
+#include "shell/Loop.h"
 #include "world/Equipment.h"
 #include "world/Map.h"
 #include "world/Move.h"
@@ -19,6 +18,7 @@ const HexSide gHexSides[2][6] = {
     {{15, 0, 44, 0}, {44, 0, 59, 24}, {59, 25, 44, 49}, {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0}},
     {{15, 0, 44, 0}, {44, 0, 59, 24}, {59, 25, 44, 49}, {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0}},
 };
+ViewRect gViewRect = {0, 0, 639, 479};
 int16_t gHexMetricsIx = 0;
 uint8_t gHexSideMask = 0;
 UnitRecord* gHexUnitAir = nullptr;

@@ -1,5 +1,5 @@
 // The equipment text import and the tokenizer: lines are checked whole in a staging record before they touch the table.
-#include "editors/Parse.h"
+#include "world/Parse.h"
 
 #include <cctype>
 #include <cstdio>

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "screens/Screens.h"
 #include "shell/Trace.h"
 #include "world/CombatNeeds.h"
 #include "world/Equipment.h"

@@ -3,10 +3,9 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/State.h"
 #include "shell/Trace.h"
-#include "shell/UnitCommands.h"
+#include "world/Hooks.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"

@@ -7,7 +7,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "club/Club.h"
+#include "world/Hooks.h"
 #include "shell/Gamefile.h"
 #include "shell/State.h"
 #include "shell/Text.h"

@@ -1,8 +1,7 @@
 // Spotting and fog of war: per-side seen bits of the scenario hexes and the visibility flag of the units.
 #include "world/Spot.h"
 
-#include "screens/Screens.h"
-#include "shell/Vornak97.h"
+#include "shell/Hooks.h"
 #include "world/CombatNeeds.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
@@ -12,6 +11,7 @@
 #include "world/Scenario.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
+#include "world/Weather.h"
 #include "platform/Banned.h"
 
 // The fog-of-war rule option, on unless an editor turns it off.

@@ -4,11 +4,10 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/Font.h"
-#include "shell/Object.h"
 #include "shell/State.h"
-#include "shell/Vornak97.h"
+#include "shell/Hooks.h"
+#include "world/Hooks.h"
 #include "world/Combat.h"
 #include "world/CombatNeeds.h"
 #include "world/Equipment.h"
@@ -21,6 +20,7 @@
 #include "world/Scenario.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
+#include "world/Weather.h"
 #include "platform/Banned.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "TempDir.h"
 #include "shell/Gamefile.h"
 #include "shell/Init.h"
-#include "shell/MapView.h"
+#include "view/MapView.h"
 #include "shell/Palette.h"
 #include "shell/State.h"
-#include "shell/Vornak97.h"
+#include "game/Vornak97.h"
 #include "world/Phase.h"
 
 TEST(States, SwitchRemembersThePreviousStateAndIgnoresTheCurrentOne) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <queue>
 
-#include "shell/MapView.h"
-#include "shell/Vornak97.h"
+#include "view/MapView.h"
+#include "game/Vornak97.h"
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Phase.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "shell/Vornak97.h"
+#include "game/Vornak97.h"
 #include "world/Hex.h"
 #include "world/Pending.h"
 #include "world/Path.h"

@@ -12,7 +12,7 @@
 #include "shell/Font.h"
 #include "shell/Init.h"
 #include "shell/Shape.h"
-#include "shell/Vornak97.h"
+#include "game/Vornak97.h"
 
 struct DrawScreen : HeadlessPlatform {
     void SetUp() override {

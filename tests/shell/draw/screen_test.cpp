@@ -6,7 +6,7 @@
 #include "DrawFixture.h"
 #include "shell/Draw.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
+#include "game/Vornak97.h"
 
 struct DirtyList : ::testing::Test {
     void SetUp() override { ClearDirtyRects(); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "draw/DrawFixture.h"
+#include "shell/draw/DrawFixture.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Platform.h"
@@ -21,7 +21,7 @@
 #include "shell/Hotspot.h"
 #include "shell/Init.h"
 #include "shell/State.h"
-#include "shell/Vornak97.h"
+#include "game/Vornak97.h"
 
 struct InputScreen : ::testing::Test {
     TempDir dir;
