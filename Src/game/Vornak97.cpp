@@ -7,6 +7,7 @@
 #include "ai/Ai.h"
 #include "club/Club.h"
 #include "editors/Editors.h"
+#include "game/Startup.h"
 #include "net/Net.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -27,10 +28,13 @@
 #include "screens/UnitCommands.h"
 #include "sound/Sound.h"
 #include "view/Animate.h"
+#include "world/Map.h"
 #include "world/Phase.h"
+#include "world/Supply.h"
 #include "world/Unit.h"
 #include "view/Shading.h"
 #include "world/Victory.h"
+#include "world/Weather.h"
 #include "platform/Banned.h"
 
 uint16_t gRedraw = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/Clock.h"
 #include "shell/Button.h"
 #include "shell/Cursor.h"
 #include "shell/Draw.h"

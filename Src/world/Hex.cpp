@@ -7,10 +7,11 @@
 #include "world/Equipment.h"
 #include "world/Map.h"
 #include "world/Move.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 // Both sets hold the same outline; only set 0 is read.

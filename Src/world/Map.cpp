@@ -10,7 +10,7 @@
 #include "shell/Shape.h"
 #include "shell/Trace.h"
 #include "world/Hex.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Hooks.h"
 #include "platform/Banned.h"
 

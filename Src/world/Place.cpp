@@ -9,7 +9,7 @@
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
-#include "world/RulesNeeds.h"
+#include "world/RulesPending.h"
 #include "world/Scenario.h"
 #include "world/Spot.h"
 #include "world/Unit.h"

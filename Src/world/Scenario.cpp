@@ -16,9 +16,11 @@
 #include "world/Equipment.h"
 #include "world/Map.h"
 #include "world/Move.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Unit.h"
+#include "world/Leader.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 ScenarioRecord gScenario;

@@ -2,16 +2,17 @@
 #include "world/Spot.h"
 
 #include "shell/Hooks.h"
-#include "world/CombatNeeds.h"
+#include "world/CombatPending.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "world/Weather.h"
+#include "world/Leader.h"
 #include "platform/Banned.h"
 
 // The fog-of-war rule option, on unless an editor turns it off.

@@ -13,11 +13,16 @@
 #include "world/Path.h"
 #include "world/Spot.h"
 #include "world/Combat.h"
-#include "world/CombatNeeds.h"
+#include "world/CombatPending.h"
 #include "shell/Loop.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
+#include "world/Leader.h"
+#include "world/Place.h"
+#include "world/Supply.h"
+#include "world/Transport.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 UnitRecord gUnitTable[kMaxPlayers][kMaxUnits];

@@ -4,7 +4,10 @@
 #include <functional>
 
 #include "WorldFixture.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
+#include "world/Leader.h"
+#include "world/Transport.h"
+#include "world/Victory.h"
 
 using ScenarioFile = WorldFolder;
 

@@ -5,8 +5,11 @@
 #include "WorldFixture.h"
 #include "game/Vornak97.h"
 #include "world/Hex.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Path.h"
+#include "world/Place.h"
+#include "world/Transport.h"
+#include "world/Victory.h"
 
 struct Units : WorldFolder {
     void SetUp() override {

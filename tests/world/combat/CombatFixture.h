@@ -8,20 +8,23 @@
 
 #include "screens/Screens.h"
 #include "world/Combat.h"
-#include "world/CombatNeeds.h"
+#include "world/CombatPending.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Leader.h"
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Path.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/Spot.h"
 #include "world/Support.h"
 #include "world/Unit.h"
+#include "world/Supply.h"
+#include "world/Victory.h"
+#include "world/Weather.h"
 
 // Equipment ids of the fixture table; 20.. are one Track-like record per move mode (20 + mode).
 enum : int {

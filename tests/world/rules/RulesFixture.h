@@ -13,7 +13,7 @@
 #include "world/Move.h"
 #include "world/Phase.h"
 #include "world/Random.h"
-#include "world/RulesNeeds.h"
+#include "world/RulesPending.h"
 #include "world/Scenario.h"
 #include "world/Supply.h"
 #include "world/Unit.h"

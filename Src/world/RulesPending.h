@@ -1,4 +1,4 @@
-// Routines of modules not built yet that the battle rules call; RulesNeeds.cpp holds thin stand-ins.
+// Routines of modules not built yet that the battle rules call; RulesPending.cpp holds thin stand-ins.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Stand-ins for routines of modules not built yet that the battle rules call; each goes when its module lands.
-#include "world/RulesNeeds.h"
+#include "world/RulesPending.h"
 
 #include <cstring>
 

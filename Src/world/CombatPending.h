@@ -1,12 +1,8 @@
-// Routines of other modules that movement and combat call; CombatNeeds.cpp holds thin stand-ins until they land.
-// The leader, supply and victory routines come from their own modules, whose headers this one passes on.
+// Routines of modules not built yet that movement and combat call; CombatPending.cpp holds thin stand-ins until
+// they land.
 #pragma once
 
 #include <cstdint>
-
-#include "world/Leader.h"
-#include "world/Supply.h"
-#include "world/Victory.h"
 
 struct UnitRecord;
 
