@@ -10,8 +10,17 @@
 #include "view/MapView.h"
 #include "shell/Palette.h"
 #include "shell/State.h"
+#include "game/Startup.h"
 #include "game/Vornak97.h"
 #include "world/Phase.h"
+
+namespace {
+// The whole game is linked: its routines go into the lower floors' tables as start-up puts them there.
+struct FloorHooks : ::testing::Environment {
+    void SetUp() override { InstallFloorHooks(); }
+};
+[[maybe_unused]] ::testing::Environment* const kFloorHooks = ::testing::AddGlobalTestEnvironment(new FloorHooks);
+}  // namespace
 
 TEST(States, SwitchRemembersThePreviousStateAndIgnoresTheCurrentOne) {
     gGameMode = STATE_START;

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <queue>
 
-#include "view/MapView.h"
-#include "game/Vornak97.h"
+#include "shell/Loop.h"
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Phase.h"

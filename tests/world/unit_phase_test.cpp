@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "game/Vornak97.h"
+#include "shell/Loop.h"
 #include "world/Hex.h"
 #include "world/WorldPending.h"
 #include "world/Path.h"

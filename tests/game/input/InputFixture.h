@@ -21,7 +21,9 @@
 #include "shell/Hotspot.h"
 #include "shell/Init.h"
 #include "shell/State.h"
+#include "game/Startup.h"
 #include "game/Vornak97.h"
+#include "world/Hooks.h"
 
 struct InputScreen : ::testing::Test {
     TempDir dir;
@@ -38,6 +40,7 @@ struct InputScreen : ::testing::Test {
             o.script = dir / "input.txt";
         }
         ASSERT_TRUE(PlatStartup(o));
+        InstallFloorHooks();
         ASSERT_TRUE(PlatCreateWindow("test", GameWndProc));
         PlatSetCloseHook([] { PlatPostQuitMessage(0); });
         ASSERT_EQ(DdCreate(), DD_OK);
@@ -96,6 +99,9 @@ struct InputScreen : ::testing::Test {
         MSG m;
         while (PlatPeekMessage(&m, true) && m.message != WM_QUIT) {}
         PlatShutdown();
+        ResetShellHooks();
+        ResetWorldHooks();
+        SetStateTable(nullptr, 0);
     }
     static void ResetSheets() {
         gMouseShapes = ShapeSheet{};

@@ -5,6 +5,7 @@
 #include "InputFixture.h"
 #include "world/Combat.h"
 #include "world/Phase.h"
+#include "view/UnitIcons.h"
 #include "world/Unit.h"
 
 namespace {

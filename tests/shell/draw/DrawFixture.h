@@ -12,7 +12,7 @@
 #include "shell/Font.h"
 #include "shell/Init.h"
 #include "shell/Shape.h"
-#include "game/Vornak97.h"
+#include "shell/Loop.h"
 
 struct DrawScreen : HeadlessPlatform {
     void SetUp() override {

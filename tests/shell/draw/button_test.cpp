@@ -1,4 +1,4 @@
-// Button pictures: the shape numbering, state looks and captions, flashes, animated presses and unit icons.
+// Button pictures: the shape numbering, state looks and captions, flashes and animated presses.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +8,6 @@
 #include "shell/Button.h"
 #include "shell/State.h"
 #include "shell/Text.h"
-#include "world/Unit.h"
 
 TEST(ButtonNumbers, RangesBasesAndStateOffsets) {
     struct Case {
@@ -160,31 +159,6 @@ TEST_F(Buttons, AnimatedPressBackwardsDrawsTheStepsInReverse) {
     EXPECT_EQ(gAnimButton, -1);
     DrawButton(1);
     EXPECT_EQ(At(300, 100), 31);  // plain again once redrawn
-}
-
-TEST_F(Buttons, UnitIconMarksFollowThePressedOffset) {
-    Hotspot r{HS_VISIBLE | HS_PRESSED, 200, 300, 287, 347, 80, -1, 0};
-    DrawUnitButtonIcon(3, true, true, true, -1, &r);
-    EXPECT_EQ(At(204, 306), 4);  // level 3: viewunit frame 3 at (x1 + 4, y1 + 6)
-    EXPECT_EQ(At(203, 305), 0);
-    EXPECT_EQ(At(204, 325), 7);  // leader mark, frame 6 at (x1 + d + 3, y2 + d - 23)
-    EXPECT_EQ(At(270, 305), 8);  // moved mark
-    EXPECT_EQ(At(270, 325), 9);  // transport mark
-    Hotspot plain{HS_VISIBLE, 200, 400, 287, 447, 80, -1, 0};
-    DrawUnitButtonIcon(0, false, false, false, -1, &plain);
-    EXPECT_EQ(At(203, 405), 16);  // level 0: forces frame 15
-    DrawUnitButtonIcon(9, false, false, false, -1, &plain);
-    EXPECT_EQ(At(203, 405), 2);  // level 6 and above: frame 1
-    // From a unit record: level 2 with a leader, not moved, no transport.
-    UnitRecord u{};
-    u.level = 2;
-    u.LeaderIx = 3;
-    u.ownEquipment = 0;
-    Hotspot row{HS_VISIBLE, 300, 400, 387, 447, 80, -1, 0};
-    DrawUnitButtonIcon(&u, &row);
-    EXPECT_EQ(At(303, 405), 5);  // frame 6 - 2
-    EXPECT_EQ(At(303, 424), 7);  // leader mark
-    EXPECT_EQ(At(370, 404), 0);  // no moved mark
 }
 
 TEST_F(Buttons, TooltipPlacesTheHelpByScreenAndHidesItForPassThroughRecords) {

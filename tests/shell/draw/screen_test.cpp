@@ -6,7 +6,9 @@
 #include "DrawFixture.h"
 #include "shell/Draw.h"
 #include "shell/Trace.h"
-#include "game/Vornak97.h"
+#include "shell/Hooks.h"
+#include "shell/Init.h"
+#include "shell/Loop.h"
 
 struct DirtyList : ::testing::Test {
     void SetUp() override { ClearDirtyRects(); }
@@ -63,6 +65,21 @@ TEST_F(DirtyList, MergeClampAndOverflow) {
 }
 
 struct Pages : DrawScreen {
+    // The top's restore brings the standing surfaces back before it repaints the map; these cases need that part.
+    static int RestoreStandingSurfaces() {
+        for (DdSurface* s : {gPrimarySurface, gMapSurface, gCursorSaveSurface, gMouseSurface, gHelpTextSurface,
+                             gHelpSaveSurface})
+            if (DdResult r = DdRestore(s)) return r;
+        return 0;
+    }
+    void SetUp() override {
+        DrawScreen::SetUp();
+        gShellHooks.restoreSurfaces = RestoreStandingSurfaces;
+    }
+    void TearDown() override {
+        ResetShellHooks();
+        DrawScreen::TearDown();
+    }
     void Paint(uint8_t colour) {
         ASSERT_TRUE(LockMainBuffer());
         std::memset(gMainBufferWindow.pixels, colour, 640 * 480);

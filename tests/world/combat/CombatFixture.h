@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "screens/Screens.h"
 #include "world/Combat.h"
 #include "world/CombatPending.h"
 #include "world/Equipment.h"
@@ -25,6 +24,7 @@
 #include "world/Supply.h"
 #include "world/Victory.h"
 #include "world/Weather.h"
+#include "world/WorldReset.h"
 
 // Equipment ids of the fixture table; 20.. are one Track-like record per move mode (20 + mode).
 enum : int {
@@ -50,11 +50,7 @@ enum : int {
 
 inline EquipmentRecord MakeEq(int cls, int mode, int move, int medium, int target, int soft, int hard, int air,
                               int naval, int gd, int ad, int cd, int init, int range) {
-    EquipmentRecord e = {};
-    e.equipClass = uint8_t(cls);
-    e.moveMode = uint8_t(mode);
-    e.maxMove = uint8_t(move);
-    e.medium = uint8_t(medium);
+    EquipmentRecord e = FixtureEquipment(cls, mode, medium, move);
     e.targetType = uint8_t(target);
     e.softAttack = uint8_t(soft), e.hardAttack = uint8_t(hard), e.airAttack = uint8_t(air);
     e.navalAttack = uint8_t(naval);
@@ -62,16 +58,13 @@ inline EquipmentRecord MakeEq(int cls, int mode, int move, int medium, int targe
     e.initiative = uint8_t(init);
     e.gunRange = uint8_t(range);
     e.spotRange = 2;
-    e.maxFuel = 0;
-    e.maxAmmo = 6;
     e.prestigeCost = 10;
-    e.flags = EQUIP_IN_USE;
     return e;
 }
 
 struct Battlefield : ::testing::Test {
     void SetUp() override {
-        std::memset(gEquipment, 0, sizeof gEquipment);
+        ResetWorld();
         //                           class             mode move med tgt soft hard air nav gd ad cd ini rng
         gEquipment[EQ_INF] = MakeEq(CLASS_INFANTRY, 3, 3, 0, 0, 6, 2, 0, 0, 4, 4, 6, 3, 1);
         gEquipment[EQ_TANK] = MakeEq(CLASS_TANK, 0, 6, 0, 1, 10, 8, 0, 0, 8, 5, 4, 8, 1);
@@ -94,29 +87,14 @@ struct Battlefield : ::testing::Test {
             gEquipment[EQ_MODE0 + mode] = MakeEq(CLASS_TANK, mode, 10, mode == 5 ? 1 : 0, 1, 5, 5, 0, 0, 5, 5, 5, 5, 1);
         gNumEquipment = EQ_COUNT;
 
-        std::memset(&gGameMap, 0, sizeof gGameMap);
-        std::memset(&gScenario, 0, sizeof gScenario);
         SetMapSize(20, 16);
-        ClearUnitTable();
-        std::memset(gPlayerSlots, 0, sizeof gPlayerSlots);
         gPlayerSlots[0].active = 1, gPlayerSlots[0].side = 0;
         gPlayerSlots[1].active = 1, gPlayerSlots[1].side = 1;
-        std::memset(gPrestige, 0, sizeof gPrestige);
         for (auto& p : gPrestigeIncomePercent) p = 100;
         gActivePlayer = 0;
-        gActiveUnit = -1;
         gViewSide = 0;
-        gFogOfWar = 1;
-        gSupplyRule = 1;
-        gWeatherRule = 1;
-        gWeather = 0;
-        gGroundCondition = 0;
-        gNetworkGame = 0;
-        gIsCampaign = 0;
         gCombatPauses = 0;
         gUndoAllowed = 1;
-        std::memset(gLeaderSlots, 0, sizeof gLeaderSlots);
-        ClearMoveGrid();
     }
     // Gives a unit a leader with one ability.
     static void GiveLeader(UnitRecord* u, int ability) {

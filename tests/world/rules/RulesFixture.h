@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/State.h"
 #include "world/Equipment.h"
 #include "world/Leader.h"
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
+#include "world/Place.h"
 #include "world/Random.h"
 #include "world/RulesPending.h"
 #include "world/Scenario.h"
@@ -19,8 +19,7 @@
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "world/Weather.h"
-
-extern uint8_t gIsCampaign;
+#include "world/WorldReset.h"
 
 // Equipment ids of the fixture table.
 enum : int {
@@ -46,31 +45,19 @@ constexpr int kGerman = 8, kBritish = 23, kUsa = 10;
 
 struct RulesWorld : ::testing::Test {
     void SetUp() override {
-        ClearUnitTable();
-        ClearPlayerSlots();
-        std::memset(&gScenario, 0, sizeof gScenario);
-        std::memset(gLeaderSlots, 0, sizeof gLeaderSlots);
+        ResetWorld();
         std::memset(gDossiers, 0, sizeof gDossiers);
         std::memset(gAirTransportOfCountry, 0, sizeof gAirTransportOfCountry);
         std::memset(gSeaTransportOfCountry, 0, sizeof gSeaTransportOfCountry);
         gActivePlayer = 0;
-        gActiveUnit = -1;
         gViewSide = 0;
         gTurn = 1;
-        gNetworkGame = 0;
-        gLocalPlayer = 0xFF;
-        gSupplyRule = 1;
-        gWeatherRule = 1;
-        gFogOfWar = 1;
-        gIsCampaign = 0;
-        gGroundCondition = 0;
         gGameMode = STATE_MAP;
         gDeployFromTurnStart = 0;
         gQuitWinnerSide = 255;
         gVictoryResult = 255;
         gPlaceCount = 0;
         gNewEquipChance = 0;
-        for (uint16_t& p : gPrestige) p = 0;
         ClearRuleMessages();
         MakeEquipment();
         MakeMap();
@@ -87,19 +74,9 @@ struct RulesWorld : ::testing::Test {
     void TearDown() override { ClearUnitTable(); }
 
     static EquipmentRecord Make(int cls, int mode, int medium, int move, int cost, int country) {
-        EquipmentRecord e = {};
-        e.equipClass = uint8_t(cls);
-        e.moveMode = uint8_t(mode);
-        e.medium = uint8_t(medium);
-        e.maxMove = uint8_t(move);
+        EquipmentRecord e = FixtureEquipment(cls, mode, medium, move);
         e.prestigeCost = uint8_t(cost);
-        e.maxFuel = 0;
-        e.maxAmmo = 6;
-        e.gunRange = 1;
         e.spotRange = 1;
-        e.firstMonth = 1;
-        e.firstYear = 39;
-        e.flags = EQUIP_IN_USE;
         SetEquipCountry(e, country);
         return e;
     }
