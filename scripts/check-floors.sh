@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a floor above its own (or of another folder on its floor).
 # The floors, lowest first; folders on one line share a floor. Sources in Src/<folder>/ and tests/<folder>/ are
-# checked; the argument is the tree to check (the checkout by default).
+# checked; the argument is the tree to check (the checkout by default), or --self-test.
 set -euo pipefail
+if [ "${1:-}" = --self-test ]; then
+  # The check must refuse an include up the floors and one across a floor, and pass one down the floors.
+  tree=$(mktemp -d)
+  trap 'rm -rf "$tree"' EXIT
+  mkdir -p "$tree/Src/world" "$tree/Src/ai" "$tree/tests/shell"
+  printf '#include "shell/Text.h"\n' >"$tree/Src/world/Down.cpp"
+  "$0" "$tree" >/dev/null || { echo "self-test: an include down the floors was refused"; exit 1; }
+  for bad in 'Src/world/Up.cpp:screens/Screens.h' 'Src/ai/Across.cpp:net/Net.h' 'tests/shell/up_test.cpp:world/Unit.h'; do
+    printf '#include "%s"\n' "${bad#*:}" >"$tree/${bad%%:*}"
+    if "$0" "$tree" >/dev/null; then echo "self-test: ${bad%%:*} including ${bad#*:} was let through"; exit 1; fi
+    rm "$tree/${bad%%:*}"
+  done
+  echo "self-test ok"
+  exit 0
+fi
 root=${1:-"$(dirname "$0")/.."}
 floors='platform
 shell
