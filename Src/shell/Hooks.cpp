@@ -6,19 +6,19 @@
 uint8_t gVoicePlaying = 0;
 
 namespace {
-const ShellHooks kNoHooks = {
-    [](bool) {},
-    [] { return false; },
-    [] { return 0; },
-    [] {},
-    [](int, const char*) {},
-    [] {},
-    [](int) {},
-    [] {},
-    [] {},
-    [] {},
-    [] { return false; },
-    [] { return false; },
+constexpr ShellHooks kNoHooks = {
+    .redrawAll = [](bool) {},
+    .scrollMapAtEdge = [] { return false; },
+    .restoreSurfaces = [] { return 0; },
+    .takeScreenshot = [] {},
+    .endgame = [](int, const char*) {},
+    .keepMusicPlaying = [] {},
+    .playSoundEffect = [](int) {},
+    .stopMusicAndVoice = [] {},
+    .receiveNetworkMessages = [] {},
+    .processClubSocketEvents = [] {},
+    .isNetworkGame = [] { return false; },
+    .isLocalPlayersTurn = [] { return false; },
 };
 }  // namespace
 

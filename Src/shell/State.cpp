@@ -1,4 +1,5 @@
-// The screen-state machine: switching states over the installed table of what each state sets up, draws and does on Escape.
+// The screen-state machine: switching states over the installed table of what each state sets up, draws and does on
+// Escape.
 #include "shell/State.h"
 
 #include "shell/Cursor.h"
@@ -57,8 +58,6 @@ int32_t ScreenStateToDraw() { return IsOverlayState(gGameMode) ? gPrevGameMode :
 
 void DrawStateScreen(int32_t state) { Run(Entry(state).draw); }
 
-void DrawCurrentOverlay() {
-    Run(Entry(gGameMode).overlay);
-}
+void DrawCurrentOverlay() { Run(Entry(gGameMode).overlay); }
 
 void RunEscapeAction() { Run(Entry(gGameMode).escape); }

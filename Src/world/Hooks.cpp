@@ -6,15 +6,15 @@
 #include "platform/Banned.h"
 
 namespace {
-const WorldHooks kNoHooks = {
-    [](int, int) {},
-    [] {},
-    [](int) {},
-    [] {},
-    [] {},
-    [] {},
-    [] { return false; },
-    [] { return false; },
+constexpr WorldHooks kNoHooks = {
+    .drawAllObjectsOnMap = [](int, int) {},
+    .centreViewOnActiveUnit = [] {},
+    .loadMapImage = [](int) {},
+    .drawHexGridIfOn = [] {},
+    .updateMainButtons = [] {},
+    .closeUnitInfoPanel = [] {},
+    .isEmailGame = [] { return false; },
+    .isClubMode = [] { return false; },
 };
 }  // namespace
 

@@ -67,8 +67,8 @@ TEST_F(DirtyList, MergeClampAndOverflow) {
 struct Pages : DrawScreen {
     // The top's restore brings the standing surfaces back before it repaints the map; these cases need that part.
     static int RestoreStandingSurfaces() {
-        for (DdSurface* s : {gPrimarySurface, gMapSurface, gCursorSaveSurface, gMouseSurface, gHelpTextSurface,
-                             gHelpSaveSurface})
+        for (DdSurface* s :
+             {gPrimarySurface, gMapSurface, gCursorSaveSurface, gMouseSurface, gHelpTextSurface, gHelpSaveSurface})
             if (DdResult r = DdRestore(s)) return r;
         return 0;
     }
