@@ -18,6 +18,7 @@
 #include "shell/Fastfile.h"
 #include "shell/Font.h"
 #include "shell/Gamefile.h"
+#include "view/MapView.h"
 #include "view/Object.h"
 #include "shell/Palette.h"
 #include "shell/State.h"

@@ -10,5 +10,3 @@ void ClearActiveObjectList();
 bool InitPool(int32_t bytes);
 void FreePool();
 void SetObjectFacing(int object, int facing);
-// Installs the map view's routines the rules call: objects, the map picture and the grid.
-void HookUpView();

@@ -1,5 +1,4 @@
-// Routines of modules not built yet that the world's loaders and turn sequence call; WorldPending.cpp holds them
-// thin until each module lands with its own header.
+// Routines of later tasks that the world's loaders and turn sequence call; WorldPending.cpp holds them thin for now.
 #pragma once
 
 #include <cstdint>
