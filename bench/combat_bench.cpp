@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "world/Combat.h"
 #include "world/Equipment.h"
 #include "world/Map.h"
@@ -11,18 +10,15 @@
 #include "world/Phase.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/WorldReset.h"
 
 namespace {
 EquipmentRecord Make(int cls, int mode, int move, int medium, int target) {
-    EquipmentRecord e = {};
-    e.equipClass = uint8_t(cls);
-    e.moveMode = uint8_t(mode);
-    e.maxMove = uint8_t(move);
-    e.medium = uint8_t(medium);
+    EquipmentRecord e = FixtureEquipment(cls, mode, medium, move);
     e.targetType = uint8_t(target);
     e.softAttack = 10, e.hardAttack = 8, e.airAttack = 4;
     e.groundDefence = 6, e.airDefence = 5, e.closeDefence = 5;
-    e.initiative = 6, e.gunRange = 1, e.spotRange = 2, e.maxAmmo = 6, e.prestigeCost = 12;
+    e.initiative = 6, e.spotRange = 2, e.prestigeCost = 12;
     return e;
 }
 
@@ -41,7 +37,7 @@ UnitRecord* Put(int player, int slot, int eq, int x, int y) {
 
 // The largest map a scenario may have (45 x 40), with mixed terrain, roads and two armies of 60 units.
 void BuildBattlefield() {
-    std::memset(gEquipment, 0, sizeof gEquipment);
+    ResetWorld();
     gEquipment[1] = Make(CLASS_INFANTRY, 3, 3, 0, 0);
     gEquipment[2] = Make(CLASS_TANK, 0, 6, 0, 1);
     gEquipment[3] = Make(CLASS_TRUCK, 2, 8, 0, 0);
@@ -49,8 +45,6 @@ void BuildBattlefield() {
     gEquipment[4].gunRange = 3;
     gEquipment[5] = Make(CLASS_RECON, 2, 40, 0, 1);
     gNumEquipment = 6;
-    std::memset(&gGameMap, 0, sizeof gGameMap);
-    std::memset(&gScenario, 0, sizeof gScenario);
     gGameMap.width = kMapMaxWidth;
     gGameMap.height = kMapMaxHeight;
     const int terrains[] = {TERRAIN_CLEAR, TERRAIN_CLEAR, TERRAIN_FOREST, TERRAIN_HILL,  TERRAIN_CLEAR,
@@ -62,17 +56,12 @@ void BuildBattlefield() {
             gGameMap.hexes[y][x].terrain = uint16_t(terrains[(r >> 16) % 10]);
             if (y == 20 || x == 22) gGameMap.hexes[y][x].roads = 0xFF;
         }
-    ClearUnitTable();
-    std::memset(gPlayerSlots, 0, sizeof gPlayerSlots);
     for (int p = 0; p < 2; p++) gPlayerSlots[p].active = 1, gPlayerSlots[p].side = uint8_t(p);
     for (int k = 0; k < 60; k++) {
         Put(0, k, 1 + k % 4, 2 + (k % 10), 2 + k / 10 * 3);
         Put(1, k, 1 + k % 4, 33 + (k % 10), 2 + k / 10 * 3);
     }
     gActivePlayer = 0;
-    gActiveUnit = -1;
-    gSupplyRule = 1;
-    gWeatherRule = 1;
     gCombatPauses = 0;
 }
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/Parse.h"
+#include "world/Parse.h"
 #include "shell/Gamefile.h"
 #include "shell/Text.h"
 #include "world/Equipment.h"

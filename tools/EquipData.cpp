@@ -5,7 +5,7 @@
 
 #include "Build.h"
 #include "WorldGen.h"
-#include "editors/Parse.h"
+#include "world/Parse.h"
 #include "shell/Gamefile.h"
 #include "shell/Text.h"
 #include "world/Equipment.h"

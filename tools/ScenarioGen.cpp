@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "WorldGen.h"
-#include "editors/Parse.h"
+#include "world/Parse.h"
 #include "shell/Gamefile.h"
 #include "shell/Text.h"
 #include "world/Equipment.h"

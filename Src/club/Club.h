@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "shell/Hooks.h"
+#include "world/Hooks.h"
+
 void ShutdownClub();
-bool IsClubMode();
 bool IsClubGameLaunched();
 bool IsClubLibraryLoaded();
 void QueueClubSocketEvent(uint32_t wParam, int32_t lParam);
-void ProcessClubSocketEvents();
+// Installs the club's routines the kit and the rules call.
+void HookUpClub();

@@ -3,8 +3,9 @@
 #include "platform/Banned.h"
 
 void ShutdownClub() {}
-bool IsClubMode() { return false; }
 bool IsClubGameLaunched() { return false; }
 bool IsClubLibraryLoaded() { return false; }
 void QueueClubSocketEvent(uint32_t, int32_t) {}
-void ProcessClubSocketEvents() {}
+
+// No club yet: the kit and the rules keep their do-nothing socket pump and "not in the club".
+void HookUpClub() {}

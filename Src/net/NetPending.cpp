@@ -4,10 +4,12 @@
 #include "platform/Banned.h"
 
 void SetAppGuid() {}
-void ReceiveNetworkMessages() {}
 void CloseNetworkSession() {}
 void FlushReplayBuffer() {}
 void InitMPlayScreen() {}
 void DrawMPlayScreen() {}
 void MPlayStartClick() { SetGameState(STATE_START, true); }
 void PollMPlaySessions() {}
+
+// Nothing arrives yet: the kit keeps its do-nothing receive.
+void HookUpNet() {}

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-extern uint8_t gDeployFromTurnStart;
+#include "world/Hooks.h"
 
 void InitStartScreen();
 void DrawStartScreen();
@@ -43,28 +43,20 @@ void CloseNewEquipmentScreen();
 void PlayIntroMovie();
 void InitUnitInfoPanel();
 void DrawUnitInfoPanel();
-void CloseUnitInfoPanel();
 void InitVolumeThumbs();
-void LoadMapImage(int map);
-extern int16_t gCurrentMap;
 bool CanUndoMove();
-void UpdateMainButtons();
 void ToggleSoundEffects();
 void ToggleMusic();
 void ToggleFullScreenMap();
-extern uint8_t gFullScreenMap;
 extern uint8_t gShowUnitIcons;
 extern int32_t gLoadSaveReturnMode;
 void ScrollScenarioListUp();
 void ScrollScenarioListDown();
-extern uint8_t gWeatherRule;
-extern uint8_t gSupplyRule;
 struct UnitRecord;
 extern UnitRecord* gInspectUnitPtr;
 extern UnitRecord* gInfoPanelUnit;
 extern int16_t gPlaceSelected;
 extern int16_t gPlaceFacing;
-bool IsEmailGame();
 bool CanToggleMount(const UnitRecord* unit);
 bool CanEmbarkOrDisembark(const UnitRecord* unit);
 bool CanResupplyOwnUnit(const UnitRecord* unit);
@@ -73,3 +65,5 @@ void PanelChangeMount();
 void PanelEmbark();
 void PanelResupply();
 void PanelReplacements();
+// Installs the panel, button and game-kind routines the rules call.
+void HookUpScreens();

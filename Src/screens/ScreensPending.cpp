@@ -4,17 +4,6 @@
 #include "shell/State.h"
 #include "platform/Banned.h"
 
-uint8_t gDeployFromTurnStart = 0;
-
-// Until the main screen lands its table is all end records.
-Hotspot gMainButtons[43];
-namespace {
-const bool kMainButtonsEnded = [] {
-    for (Hotspot& h : gMainButtons) h.flags = HS_END;
-    return true;
-}();
-}  // namespace
-
 void InitStartScreen() {}
 void DrawStartScreen() {}
 void HandleStartButton() {}
@@ -54,15 +43,10 @@ void CloseNewEquipmentScreen() { SetGameState(STATE_MAP, true); }
 void PlayIntroMovie() { SetGameState(STATE_START, true); }
 void InitUnitInfoPanel() {}
 void DrawUnitInfoPanel() {}
-void CloseUnitInfoPanel() { RestorePreviousState(); }
-int16_t gCurrentMap = -1;
 void InitVolumeThumbs() {}
-void LoadMapImage(int) {}
-uint8_t gFullScreenMap = 0;
 uint8_t gShowUnitIcons = 1;
 int32_t gLoadSaveReturnMode = 4;
 bool CanUndoMove() { return false; }
-void UpdateMainButtons() {}
 void ToggleSoundEffects() {}
 void ToggleMusic() {}
 void ToggleFullScreenMap() {}
@@ -72,7 +56,6 @@ UnitRecord* gInspectUnitPtr = nullptr;
 UnitRecord* gInfoPanelUnit = nullptr;
 int16_t gPlaceSelected = -1;
 int16_t gPlaceFacing = 0;
-bool IsEmailGame() { return false; }
 bool CanToggleMount(const UnitRecord*) { return false; }
 bool CanEmbarkOrDisembark(const UnitRecord*) { return false; }
 bool CanResupplyOwnUnit(const UnitRecord*) { return false; }
@@ -81,3 +64,10 @@ void PanelChangeMount() {}
 void PanelEmbark() {}
 void PanelResupply() {}
 void PanelReplacements() {}
+
+namespace {
+void CloseInfoPanel() { RestorePreviousState(); }
+}  // namespace
+
+// The buttons are not drawn yet and there is no e-mail game: those keep the rules' do-nothing routines.
+void HookUpScreens() { gWorldHooks.closeUnitInfoPanel = CloseInfoPanel; }

@@ -8,8 +8,6 @@
 #include "shell/Init.h"
 #include "shell/State.h"
 #include "shell/Text.h"
-#include "world/Equipment.h"
-#include "world/Unit.h"
 #include "platform/Banned.h"
 
 int16_t gButtonFrameNormal = 0, gButtonFramePressed = 0, gButtonFrameDisabled = 0;
@@ -201,37 +199,4 @@ void ShowButtonTooltip() {
         HideHelpText();
     }
     gHelpButton = gActiveButton;
-}
-
-void DrawUnitButtonIcon(int level, bool hasLeader, bool moved, bool hasTransport, int equipment, const Hotspot* r) {
-    if (!r) return;
-    DrawLockGuard guard(DrawLock());
-    const int d = (r->flags & (HS_CHECKED | HS_PRESSED)) ? 1 : 0;
-    if (level >= 1)
-        DrawShapeFrame(&gScreenPane, &gViewUnitShapes, level <= 5 ? 6 - level : 1, r->x1 + d + 3, r->y1 + d + 5);
-    else
-        DrawShapeFrame(&gScreenPane, &gForcesShapes, 15, r->x1 + d + 3, r->y1 + d + 5);
-    if (hasLeader) DrawShapeFrame(&gScreenPane, &gViewUnitShapes, 6, r->x1 + d + 3, r->y2 + d - 23);
-    if (moved) DrawShapeFrame(&gScreenPane, &gViewUnitShapes, 7, r->x2 + d - 18, r->y1 + d + 4);
-    if (hasTransport) DrawShapeFrame(&gScreenPane, &gViewUnitShapes, 8, r->x2 + d - 18, r->y2 + d - 23);
-    if (equipment < 0 || equipment >= kMaxEquipment) return;
-    const EquipmentRecord& e = gEquipment[equipment];
-    if (e.shape >= 1001) return;
-    const ShapeSheet* sheet = &gUnitShapes[e.shape];
-    int w, h;
-    GetFrameSize(4, sheet, &w, &h);
-    int x = r->x1 + (r->x2 - r->x1) / 2 - w / 2, y = r->y1 + (r->y2 - r->y1) / 2 - h / 2;
-    if (e.equipClass == 10 || e.equipClass == 11)
-        y += 10;
-    else if (e.equipClass >= 14 && e.equipClass <= 21)
-        y -= 25;
-    else
-        y -= 7;
-    DrawShapeFrame(&gScreenPane, sheet, 4, x + d, y + d);
-}
-
-void DrawUnitButtonIcon(const UnitRecord* unit, const Hotspot* record) {
-    if (!unit || !record) return;
-    DrawUnitButtonIcon(unit->level, unit->LeaderIx != 0, (unit->flags & UNIT_MOVED) != 0, unit->organicTransport != 0,
-                       unit->ownEquipment, record);
 }

@@ -28,8 +28,6 @@ void SetHighlightedButton(int index);
 void ShowButtonTooltip();
 struct UnitRecord;
 // The unit picture inside a list button: level badge, leader, moved and transport marks, own equipment's icon.
-void DrawUnitButtonIcon(const UnitRecord* unit, const Hotspot* record);
-void DrawUnitButtonIcon(int level, bool hasLeader, bool moved, bool hasTransport, int equipment, const Hotspot* record);
 
 // From the chat of the map screen.
 extern uint8_t gGotChatMessage;

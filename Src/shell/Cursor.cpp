@@ -18,10 +18,8 @@
 #include "shell/Shape.h"
 #include "shell/State.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
-#include "world/Combat.h"
-#include "world/Phase.h"
-#include "world/Unit.h"
+#include "shell/Hooks.h"
+#include "shell/Loop.h"
 #include "platform/Banned.h"
 
 uint16_t gCursorShape = 0xFFFF;
@@ -198,16 +196,13 @@ void DrawMouseShapeOnSurface(int frame) {
     SetSourceFromFrame(frame);
 }
 
-void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender) {
+void DrawAttackCursor(int attackerCountry, int defenderCountry, int attackerLosses, int defenderLosses) {
     DrawLockGuard guard(DrawLock());
-    if (!attacker || !defender || !gMouseShapes.file) return;
+    if (!gMouseShapes.file) return;
     if (!LockMouseSurface()) return;
     WipePane(&gMousePane, 255);
-    if (attacker->country != 0) DrawShapeFrame(&gMousePane, &gFlagShapes, attacker->country - 1, 4, 9);
-    if (defender->country != 0) DrawShapeFrame(&gMousePane, &gFlagShapes, defender->country - 1, 34, 9);
-    // The prediction left the outcome in the fight's copies of the two units.
-    int attackerLosses = int(attacker->strength) - int(gCombatInfo[COMBAT_ATTACKER].unit.strength);
-    int defenderLosses = int(defender->strength) - int(gCombatInfo[COMBAT_DEFENDER].unit.strength);
+    if (attackerCountry != 0) DrawShapeFrame(&gMousePane, &gFlagShapes, attackerCountry - 1, 4, 9);
+    if (defenderCountry != 0) DrawShapeFrame(&gMousePane, &gFlagShapes, defenderCountry - 1, 34, 9);
     if (attackerLosses >= 0 && attackerLosses <= 15)
         DrawShapeFrame(&gMousePane, &gMouseShapes, 13 + attackerLosses, 10, 27);
     if (defenderLosses >= 0 && defenderLosses <= 15)
@@ -317,7 +312,7 @@ void RunEndFromWorker() {
         code = gEndCode;
         file = gEndFile;
     }
-    endgame(line, file);
+    gShellHooks.endInOrder(line, file, code);
     PlatExitProcess(code);
 }
 
@@ -367,7 +362,7 @@ void RepeatStep() {
 }
 
 void ChatBlinkStep() {
-    if (gGameMode != 4 || !gNetworkGame || !gGotChatMessage || gFullScreenMap) return;
+    if (gGameMode != 4 || !IsNetworkGame() || !gGotChatMessage || gFullScreenMap) return;
     DrawLockGuard guard(DrawLock());
     // The chat button of the main screen's own table, whichever table is current.
     DrawButtonRecord(gMainButtons, 9);
@@ -429,7 +424,7 @@ uint32_t StepWorker() {
         PresentDirty(false);
         return 100;
     }
-    if (gNetworkGame && gTurnTimeLimit != 0 && int(gLocalPlayer) == int(gActivePlayer)) TurnClockStep();
+    if (IsNetworkGame() && gTurnTimeLimit != 0 && IsLocalPlayersTurn()) TurnClockStep();
     RepeatStep();
     ChatBlinkStep();
     return gPause;

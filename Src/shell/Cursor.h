@@ -5,8 +5,6 @@
 
 #include "platform/Display.h"
 
-struct UnitRecord;
-
 extern uint16_t gCursorShape;
 extern int16_t gCursorHotX, gCursorHotY;
 extern uint8_t gCursorDrawn;
@@ -28,7 +26,8 @@ void DrawMouseShapeOnSurface(int frame);
 // Renders help slot 0's text (or the given text) onto the help surface; 0 or the lock's failure.
 DdResult RenderHelpText(const char* text);
 void StartWaitCursor();
-void DrawAttackCursor(const UnitRecord* attacker, const UnitRecord* defender);
+// Flags of the two countries (0: none) and the predicted losses (0 to 15 drawn) on the mouse surface.
+void DrawAttackCursor(int attackerCountry, int defenderCountry, int attackerLosses, int defenderLosses);
 void HideSystemCursor();
 bool ShowSystemCursor();
 

@@ -8,7 +8,8 @@
 #include "shell/Init.h"
 #include "shell/State.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
+#include "shell/Hooks.h"
+#include "shell/Loop.h"
 #include "platform/Banned.h"
 
 DirtyRect gDirtyRects[kMaxDirtyRects];

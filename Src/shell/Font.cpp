@@ -17,6 +17,8 @@
 #include "shell/Trace.h"
 #include "platform/Banned.h"
 
+uint8_t gFullScreenMap = 0;
+
 uint8_t* gLoadedFont = nullptr;
 const uint8_t* gCurrentFont = nullptr;
 uint8_t gTextColourMap[256];

@@ -14,7 +14,6 @@
 #include "shell/Init.h"
 #include "shell/Text.h"
 #include "shell/Trace.h"
-#include "world/Equipment.h"
 #include "platform/Banned.h"
 
 char gProgramFolder[260];
@@ -28,9 +27,6 @@ char gMapFolder[260];
 char gDataDrive = 'C';
 int64_t gArchiveBytesLoaded = 0;
 std::string gDataFolderError;
-char gIconNames[kMaxIconNames][6];
-int16_t gIconNameCount = 0;
-int16_t gBridgeIconShape = 0;
 
 namespace {
 void MakePath(const char* folder, const char* name, char* out) {
@@ -273,87 +269,5 @@ void FreeDirectoryList(SaveListEntry* entries, int count) {
         std::free(entries[i].description);
         entries[i].name = nullptr;
         entries[i].description = nullptr;
-    }
-}
-
-bool FindIconName(const char* name, int* index) {
-    if (!name || !*name) return false;
-    int lo = 0, hi = gIconNameCount + 1, candidate = 0;
-    bool found = false;
-    while (hi - lo > 1 && !found) {
-        int mid = lo + (hi - lo + 1) / 2;
-        int c = strcasecmp(name, gIconNames[mid - 1]);
-        if (c < 0) {
-            hi = mid;
-            candidate = mid - 1;
-        } else if (c == 0) {
-            found = true;
-            candidate = mid - 1;
-        } else {
-            lo = mid;
-            candidate = mid;
-        }
-    }
-    if (index) *index = candidate;
-    return found;
-}
-
-void AddIconName(const char* name) {
-    if (!name || !*name) return;
-    int at = 0;
-    if (FindIconName(name, &at)) return;
-    if (gIconNameCount >= kMaxIconNames) return;
-    std::memmove(gIconNames[at + 1], gIconNames[at], size_t(gIconNameCount - at) * sizeof gIconNames[0]);
-    std::memset(gIconNames[at], 0, sizeof gIconNames[0]);
-    std::memcpy(gIconNames[at], name, std::min<size_t>(std::strlen(name), 5));
-    gIconNameCount++;
-}
-
-void BuildIconNameTable() {
-    std::memset(gIconNames, 0, sizeof gIconNames);
-    gIconNameCount = 0;
-    for (int i = 0; i < gNumEquipment && i < kMaxEquipment; i++) {
-        char name[6];
-        std::memcpy(name, gEquipment[i].iconName, 5);
-        name[5] = 0;
-        AddIconName(name);
-    }
-    AddIconName("bridg");
-}
-
-void AssignEquipmentIcons() {
-    int tbd = 0, gp20 = 0, i30 = 0, gen20 = 0, bridge = 0;
-    FindIconName("TBD", &tbd);
-    FindIconName("GP20", &gp20);
-    FindIconName("I30", &i30);
-    FindIconName("GEN20", &gen20);
-    FindIconName("bridg", &bridge);
-    gBridgeIconShape = int16_t(bridge);
-    for (int i = 0; i < gNumEquipment && i < kMaxEquipment; i++) {
-        EquipmentRecord& e = gEquipment[i];
-        char name[6];
-        std::memcpy(name, e.iconName, 5);
-        name[5] = 0;
-        int at = 0;
-        bool inTable = FindIconName(name, &at);
-        if (inTable && gUnitShapes[at].file) {
-            e.shape = uint16_t(at);
-            continue;
-        }
-        int shape = tbd;
-        switch (e.equipClass) {
-            case CLASS_INFANTRY: shape = i30; break;
-            case CLASS_FIGHTER:
-            case CLASS_TAC_BOMBER: shape = gp20; break;
-            case CLASS_UBOAT:
-            case CLASS_DESTROYER:
-            case CLASS_BATTLESHIP:
-            case CLASS_CARRIER:
-            case CLASS_BATTLE_CRUISER:
-            case CLASS_CRUISER:
-            case CLASS_LIGHT_CRUISER: shape = inTable ? gen20 : tbd; break;
-            default: break;
-        }
-        e.shape = uint16_t(shape);
     }
 }

@@ -71,11 +71,3 @@ int ListDirectory(SaveListEntry* entries, int capacity, const char* folder, cons
 void FreeDirectoryList(SaveListEntry* entries, int count);
 
 // Unit icons: sorted names, case-insensitive, one per equipment record plus "bridg".
-constexpr int kMaxIconNames = 1001;
-extern char gIconNames[kMaxIconNames][6];
-extern int16_t gIconNameCount;
-extern int16_t gBridgeIconShape;
-void BuildIconNameTable();
-void AddIconName(const char* name);
-bool FindIconName(const char* name, int* index);
-void AssignEquipmentIcons();

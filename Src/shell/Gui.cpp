@@ -7,8 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "club/Club.h"
-#include "net/Net.h"
 #include "platform/Clock.h"
 #include "platform/Dialog.h"
 #include "platform/Display.h"
@@ -21,8 +19,8 @@
 #include "shell/Palette.h"
 #include "shell/State.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
-#include "sound/Sound.h"
+#include "shell/Hooks.h"
+#include "shell/Loop.h"
 #include "platform/Banned.h"
 
 // ---------------------------------------------------------------------------------------------------------

@@ -37,7 +37,6 @@ void DrawMessageBoxButtonFrame(int index);
 // Text entry (state 28). The buffer holds the longest limit any caller passes (499) and its terminator.
 constexpr int kTextEntrySize = 512;
 extern char gTextEntryBuffer[kTextEntrySize];
-extern int16_t gTextEntryCaret;
 extern int16_t gTextEntryLength;
 extern uint8_t gTextEntryInsert;
 extern uint8_t gTextEntryCancelled;

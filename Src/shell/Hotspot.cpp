@@ -7,13 +7,21 @@
 #include "platform/Window.h"
 #include "shell/Button.h"
 #include "shell/Trace.h"
-#include "shell/Vornak97.h"
-#include "sound/Sound.h"
+#include "shell/Hooks.h"
+#include "shell/Loop.h"
 #include "platform/Banned.h"
 
 Hotspot* gHotspotList = nullptr;
 int16_t gNumHotspots = 0;
 int16_t gActiveButton = -1;
+// The storage lies here so the worker can blink its chat button; the main screen fills it.
+Hotspot gMainButtons[43];
+namespace {
+const bool kMainButtonsEnded = [] {
+    for (Hotspot& h : gMainButtons) h.flags = HS_END;
+    return true;
+}();
+}  // namespace
 int16_t gLastPressedButton = -1;
 int16_t gHelpButton = -1;
 

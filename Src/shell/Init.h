@@ -1,4 +1,4 @@
-// Start-up, the settings file, the standing surfaces and sheets, and the two ends of the program.
+// The standing surfaces, panes and sheets that start-up makes, the settings record, and the error exit.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,6 @@ struct SoundSettings {
 static_assert(sizeof(SoundSettings) == 40);
 
 extern SoundSettings gSoundSettings;
-extern char gCommandLine[512];
 extern bool gDirectDraw;  // the display is up
 extern DdSurface* gPrimarySurface;
 extern DdSurface* gBackSurface;
@@ -42,8 +41,6 @@ extern RasterPane gMousePane;
 extern RasterPane gHelpTextPane;
 
 extern uint8_t* gShapeScratch;
-extern char gSaveSignature[14];
-extern const char kBuildStamp[];
 
 // The 22 named sheets of start-up, in load order (the unit icons are separate).
 extern ShapeSheet gMouseShapes, gUnitFireShapes, gExplodeShapes, gHexShapes, gMainButtonShapes, gUnitInfoShapes,
@@ -56,22 +53,6 @@ extern ShapeSheet gStartScreenShapes;
 extern ShapeSheet gMapTileShapes;
 extern ShapeSheet gBridgeShapes;
 
-int WinMain(const char* commandLine);
-bool CheckSingleInstance();
-bool DoInit();
-[[noreturn]] void FailDirectDrawInit(DdResult code);
-bool InitRasterWindows();
-bool LoadShapes();
-bool ReloadIconShapes();
-void FreeShapes();
-bool ReadSettings();
-bool WriteSettings();
-// Not used by the game: an equipment file read from an archive member into the cleared table.
-bool FFLoadEquipFile(const char* name);
-// Not used by the game: each '1' of the text selects German (language 7), each '2' French (12).
-void SetLanguageFromCommandLine(const char* text);
-void ReleaseResources();
-void endgame(int line, const char* file);
 [[noreturn]] void ExitError(const char* message);
 void FreeSheet(ShapeSheet& sheet);
 

@@ -1,96 +1,36 @@
-// The screen-state machine: switching states and the table of what each state sets up, draws and does on Escape.
+// The screen-state machine: switching states over the installed table of what each state sets up, draws and does on
+// Escape.
 #include "shell/State.h"
 
-#include "editors/Editors.h"
-#include "net/Net.h"
-#include "saves/Saves.h"
-#include "screens/Screens.h"
 #include "shell/Cursor.h"
 #include "shell/Draw.h"
 #include "shell/Font.h"
-#include "shell/Hotspot.h"
-#include "shell/Modal.h"
-#include "shell/Vornak97.h"
-#include "world/Phase.h"
+#include "shell/Hooks.h"
 #include "platform/Banned.h"
 
 int32_t gGameMode = 0;
 int32_t gPrevGameMode = 0;
 
 namespace {
-using Routine = void (*)();
+const StateEntry kNoState = {};
+const StateEntry* gStates = nullptr;
+int gStateCount = 0;
 
-void NoRoutine() {}
-void SetupDeploy() { InitDeployScreen(gActivePlayer); }
-void SetupEditorDeploy() {
-    gDeployFromTurnStart = 1;
-    InitDeployScreen(gActivePlayer);
+void Run(StateRoutine routine) {
+    if (routine) routine();
 }
-void EscapeStart() {
-    gActiveButton = 9;
-    HandleStartButton();
-}
-void EscapeDisembark() { SetGameState(STATE_MAP, true); }
-void EscapeMap() {
-    gActiveButton = 13;
-    HandleMainButton();
-}
-
-struct StateEntry {
-    Routine setup;
-    Routine draw;
-    Routine escape;
-};
 
 // Index = state id; 0 and anything out of range behave as the main map.
-const StateEntry kStates[43] = {
-    /* 0 */ {InitMainScreen, DrawMainScreen, NoRoutine},
-    /* 1 */ {InitStartScreen, DrawStartScreen, EscapeStart},
-    /* 2 */ {InitHelpScreen, DrawHelpScreen, ExitHelpScreen},
-    /* 3 */ {InitMainScreen, DrawMainScreen, EscapeDisembark},
-    /* 4 */ {InitMainScreen, DrawMainScreen, EscapeMap},
-    /* 5 */ {InitPurchaseScreen, DrawPurchaseScreen, LeavePurchaseScreen},
-    /* 6 */ {InitPurchaseScreen, DrawPurchaseScreen, LeavePurchaseScreen},
-    /* 7 */ {InitPurchaseScreen, DrawPurchaseScreen, LeavePurchaseScreen},
-    /* 8 */ {InitSaveLoadScreen, DrawSaveLoadScreen, LeaveSaveScreen},
-    /* 9 */ {InitSaveLoadScreen, DrawSaveLoadScreen, LeaveSaveScreen},
-    /* 10 */ {InitSaveLoadScreen, DrawSaveLoadScreen, LeaveSaveScreen},
-    /* 11 */ {InitQuitMenu, NoRoutine, LeaveQuitMenu},
-    /* 12 */ {EnterPopupMenuState, DrawMainScreen, EndPopupMenu},
-    /* 13 */ {InitTurnStartScreen, DrawTurnStartScreen, ContinueFromStatusPanel},
-    /* 14 */ {InitScenarioEndScreen, DrawScenarioEndScreen, ContinueFromStatusPanel},
-    /* 15 */ {InitMainScreen, DrawMainScreen, LeaveScenarioEndMap},
-    /* 16 */ {InitDossierScreen, DrawDossierScreen, ExitDossierScreen},
-    /* 17 */ {InitHighScoreScreen, DrawHighScoreScreen, LeaveHighScoreScreen},
-    /* 18 */ {InitMPlayScreen, DrawMPlayScreen, MPlayStartClick},
-    /* 19 */ {InitInspectScreen, DrawInspectScreen, ExitInspectScreen},
-    /* 20 */ {InitScenarioSelectScreen, DrawScenarioSelectScreen, ExitScenarioSelectScreen},
-    /* 21 */ {InitScenarioSelectScreen, DrawScenarioSelectScreen, ExitScenarioSelectScreen},
-    /* 22 */ {InitCampaignScreen, DrawCampaignScreen, LeaveCampaignScreen},
-    /* 23 */ {InitMapListScreen, DrawMapListScreen, LeaveMapListScreen},
-    /* 24 */ {InitRosterScreen, DrawRosterScreen, CloseRosterScreen},
-    /* 25 */ {SetupDeploy, DrawMainScreen, CloseDeployPanel},
-    /* 26 */ {EnterWaitState, NoRoutine, NoRoutine},
-    /* 27 */ {EnterMessageBoxState, NoRoutine, NoRoutine},
-    /* 28 */ {NoRoutine, NoRoutine, NoRoutine},
-    /* 29 */ {NoRoutine, DrawMainScreen, NoRoutine},
-    /* 30 */ {InitUnitInfoPanel, DrawUnitInfoPanel, CloseUnitInfoPanel},
-    /* 31 */ {InitNewEquipmentScreen, DrawNewEquipmentScreen, CloseNewEquipmentScreen},
-    /* 32 */ {InitMainScreen, NoRoutine, NoRoutine},
-    /* 33 */ {InitScenarioSettingsScreen, DrawScenarioSettingsScreen, NoRoutine},
-    /* 34 */ {InitPrestigeScreen, DrawPrestigeScreen, NoRoutine},
-    /* 35 */ {InitArmyEditScreen, DrawArmyEditScreen, NoRoutine},
-    /* 36 */ {InitHexEditScreen, DrawHexEditScreen, NoRoutine},
-    /* 37 */ {SetupEditorDeploy, DrawMainScreen, NoRoutine},
-    /* 38 */ {InitEditMenuScreen, DrawEditMenuScreen, NoRoutine},
-    /* 39 */ {InitMapEditScreen, DrawMapEditScreen, NoRoutine},
-    /* 40 */ {SetupEditorDeploy, DrawMainScreen, NoRoutine},
-    /* 41 */ {InitScenarioEditScreen, DrawScenarioEditScreen, NoRoutine},
-    /* 42 */ {PlayIntroMovie, DrawMainScreen, NoRoutine},
-};
-
-const StateEntry& Entry(int32_t state) { return (state >= 1 && state <= 42) ? kStates[state] : kStates[0]; }
+const StateEntry& Entry(int32_t state) {
+    if (!gStates) return kNoState;
+    return (state >= 1 && state < gStateCount) ? gStates[state] : gStates[0];
+}
 }  // namespace
+
+void SetStateTable(const StateEntry* table, int count) {
+    gStates = table;
+    gStateCount = count;
+}
 
 bool IsOverlayState(int32_t state) {
     return state == STATE_QUIT_MENU || state == STATE_WAIT || state == STATE_MESSAGE_BOX || state == STATE_TEXT_ENTRY ||
@@ -104,7 +44,7 @@ void SetGameState(int32_t state, bool redraw) {
     HideHelpText();
     gPrevGameMode = gGameMode;
     gGameMode = state;
-    Entry(state).setup();
+    Run(Entry(state).setup);
     if (redraw) RedrawAll(true);
 }
 
@@ -116,15 +56,8 @@ void RestorePreviousState() {
 
 int32_t ScreenStateToDraw() { return IsOverlayState(gGameMode) ? gPrevGameMode : gGameMode; }
 
-void DrawStateScreen(int32_t state) { Entry(state).draw(); }
+void DrawStateScreen(int32_t state) { Run(Entry(state).draw); }
 
-void DrawCurrentOverlay() {
-    switch (gGameMode) {
-        case STATE_QUIT_MENU: DrawQuitMenu(); break;
-        case STATE_MESSAGE_BOX: DrawMessageBox(); break;
-        case STATE_TEXT_BOX: DrawTextBox(); break;
-        default: break;
-    }
-}
+void DrawCurrentOverlay() { Run(Entry(gGameMode).overlay); }
 
-void RunEscapeAction() { Entry(gGameMode).escape(); }
+void RunEscapeAction() { Run(Entry(gGameMode).escape); }

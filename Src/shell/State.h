@@ -48,6 +48,18 @@ enum GameState : int32_t {
     STATE_INTRO = 42,
 };
 
+// What a state sets up, draws and does on Escape, and the overlay's own drawing; a null routine does nothing.
+using StateRoutine = void (*)();
+struct StateEntry {
+    StateRoutine setup;
+    StateRoutine draw;
+    StateRoutine escape;
+    StateRoutine overlay;
+};
+// The top installs the table of the screens (index = state id; 0 and anything out of range act as entry 0).
+// Until then every state sets up and draws nothing.
+void SetStateTable(const StateEntry* table, int count);
+
 extern int32_t gGameMode;
 extern int32_t gPrevGameMode;
 

@@ -9,10 +9,6 @@ bool InitSound() { return true; }
 void ShutdownSound() {}
 bool YudLoadBank(int) { return true; }
 void PlayMusicTrack(int) {}
-void KeepMusicPlaying() {}
-void PlaySoundEffect(int) {}
-void StopMusicAndVoice() {}
-uint8_t gVoicePlaying = 0;
 
 void SetMusicVolumePercent(int percent) {
     gSoundSettings.musicPercent = int16_t(percent);
@@ -30,3 +26,6 @@ int32_t MovieWindowProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     return PlatDefWindowProc(message, wParam, lParam);
 }
 void PaintMovieWindow() {}
+
+// Nothing plays yet: the kit keeps its do-nothing music, effect and voice routines.
+void HookUpSound() {}

@@ -3,15 +3,15 @@
 
 #include <cstdlib>
 
-#include "shell/MapView.h"
-#include "shell/Vornak97.h"
+#include "shell/Loop.h"
 #include "world/Equipment.h"
 #include "world/Map.h"
 #include "world/Move.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 // Both sets hold the same outline; only set 0 is read.
@@ -19,6 +19,7 @@ const HexSide gHexSides[2][6] = {
     {{15, 0, 44, 0}, {44, 0, 59, 24}, {59, 25, 44, 49}, {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0}},
     {{15, 0, 44, 0}, {44, 0, 59, 24}, {59, 25, 44, 49}, {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0}},
 };
+ViewRect gViewRect = {0, 0, 639, 479};
 int16_t gHexMetricsIx = 0;
 uint8_t gHexSideMask = 0;
 UnitRecord* gHexUnitAir = nullptr;

@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+struct ViewRect {
+    int32_t left, top, right, bottom;  // inclusive screen rectangle
+};
+// The map view's viewport on the screen, which a screen point is read through.
+extern ViewRect gViewRect;
+
 struct MapHex;
 struct ScenarioHex;
 struct UnitRecord;

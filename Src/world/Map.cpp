@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/Fastfile.h"
 #include "shell/Gamefile.h"
 #include "shell/Shape.h"
 #include "shell/Trace.h"
 #include "world/Hex.h"
-#include "world/Pending.h"
-#include "world/Shading.h"
+#include "world/WorldPending.h"
+#include "world/Hooks.h"
 #include "platform/Banned.h"
 
 GameMap gGameMap;
 uint8_t gBridgeBlown[kMaxBridges];
 int16_t gNumBridges = 0;
+int16_t gCurrentMap = -1;
 BridgeEntry gBridges[kMaxBridges];
 
 namespace {

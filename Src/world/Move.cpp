@@ -3,16 +3,20 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/Trace.h"
-#include "world/CombatNeeds.h"
+#include "world/CombatPending.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/Leader.h"
+#include "world/Place.h"
+#include "world/Supply.h"
+#include "world/Transport.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 MoveGridCell gMoveGrid[50][50];

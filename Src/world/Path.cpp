@@ -3,15 +3,17 @@
 
 #include <cstdlib>
 
-#include "screens/Screens.h"
 #include "shell/Trace.h"
-#include "world/CombatNeeds.h"
+#include "world/CombatPending.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/Place.h"
+#include "world/Supply.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 PathStep gBestPath[kBestPathSize];

@@ -3,17 +3,21 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/State.h"
 #include "shell/Trace.h"
-#include "shell/UnitCommands.h"
+#include "world/Hooks.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
+#include "world/Place.h"
+#include "world/Spot.h"
+#include "world/Supply.h"
+#include "world/Transport.h"
+#include "world/Weather.h"
 #include "platform/Banned.h"
 
 PlayerSlot gPlayerSlots[4];

@@ -1,8 +1,7 @@
 // Placement tests per screen state and hex kind, placing a unit on the map and taking it back.
 #include "world/Place.h"
 
-#include "screens/Screens.h"
-#include "shell/Object.h"
+#include "world/Hooks.h"
 #include "shell/State.h"
 #include "shell/Trace.h"
 #include "world/Equipment.h"
@@ -10,12 +9,14 @@
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
-#include "world/RulesNeeds.h"
+#include "world/RulesPending.h"
 #include "world/Scenario.h"
 #include "world/Spot.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
+
+uint8_t gDeployFromTurnStart = 0;
 
 namespace {
 int MapWidth() { return gGameMap.width > kMapMaxWidth ? kMapMaxWidth : gGameMap.width; }

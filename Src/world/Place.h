@@ -1,7 +1,12 @@
 // Placement rules: where a unit may enter the map, placing it there and picking it up again.
 #pragma once
 
+#include <cstdint>
+
 struct UnitRecord;
+
+// Deployment opened from the turn start (and the editors' deployment states).
+extern uint8_t gDeployFromTurnStart;
 
 bool IsHexOpenForPlacing(int x, int y, const UnitRecord* unit);
 bool CanPlaceUnitAt(int x, int y, const UnitRecord* unit);

@@ -7,7 +7,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "club/Club.h"
+#include "world/Hooks.h"
 #include "shell/Gamefile.h"
 #include "shell/State.h"
 #include "shell/Text.h"
@@ -17,9 +17,11 @@
 #include "world/Equipment.h"
 #include "world/Map.h"
 #include "world/Move.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Unit.h"
+#include "world/Leader.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 ScenarioRecord gScenario;

@@ -1,17 +1,18 @@
 // Spotting and fog of war: per-side seen bits of the scenario hexes and the visibility flag of the units.
 #include "world/Spot.h"
 
-#include "screens/Screens.h"
-#include "shell/Vornak97.h"
-#include "world/CombatNeeds.h"
+#include "shell/Hooks.h"
+#include "world/CombatPending.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
+#include "world/Weather.h"
+#include "world/Leader.h"
 #include "platform/Banned.h"
 
 // The fog-of-war rule option, on unless an editor turns it off.

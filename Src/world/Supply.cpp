@@ -7,7 +7,7 @@
 #include "world/Leader.h"
 #include "world/Map.h"
 #include "world/Phase.h"
-#include "world/RulesNeeds.h"
+#include "world/RulesPending.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"

@@ -4,23 +4,25 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
 #include "shell/Font.h"
-#include "shell/Object.h"
 #include "shell/State.h"
-#include "shell/Vornak97.h"
+#include "shell/Hooks.h"
+#include "world/Hooks.h"
 #include "world/Combat.h"
-#include "world/CombatNeeds.h"
+#include "world/CombatPending.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Move.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
+#include "world/Weather.h"
+#include "world/Leader.h"
+#include "world/Supply.h"
 #include "platform/Banned.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Path.h"
-#include "world/RulesNeeds.h"
+#include "world/RulesPending.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
 #include "world/Victory.h"

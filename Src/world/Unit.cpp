@@ -3,11 +3,9 @@
 
 #include <cstring>
 
-#include "screens/Screens.h"
-#include "shell/Object.h"
 #include "shell/Text.h"
 #include "shell/Trace.h"
-#include "shell/UnitCommands.h"
+#include "world/Hooks.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
@@ -16,11 +14,16 @@
 #include "world/Spot.h"
 #include "world/Support.h"
 #include "world/Combat.h"
-#include "world/CombatNeeds.h"
-#include "shell/Vornak97.h"
-#include "world/Pending.h"
+#include "world/CombatPending.h"
+#include "shell/Loop.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"
+#include "world/Leader.h"
+#include "world/Place.h"
+#include "world/Supply.h"
+#include "world/Transport.h"
+#include "world/Victory.h"
 #include "platform/Banned.h"
 
 UnitRecord gUnitTable[kMaxPlayers][kMaxUnits];

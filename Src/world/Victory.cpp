@@ -7,12 +7,13 @@
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Random.h"
-#include "world/RulesNeeds.h"
+#include "world/RulesPending.h"
 #include "world/Scenario.h"
 #include "world/Unit.h"
+#include "world/Leader.h"
 #include "platform/Banned.h"
 
 VictoryHex gVictoryHexes[2][kMaxVictoryHexes];

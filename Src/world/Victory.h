@@ -61,6 +61,8 @@ int GetHexOwner(int x, int y);
 int GetPlayerSide(int player);
 
 void BuildVictoryHexLists();
+// The victory hex lists as the scenario load builds them.
+void BuildVictoryLists();
 void BuildAirfieldList();
 bool IsOwnSideAirfield(int x, int y, int player);
 // When the last unit of a side leaves the map: the first taking-part player of the other side takes

@@ -5,7 +5,7 @@
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Move.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Unit.h"
 #include "world/Victory.h"

@@ -1,4 +1,4 @@
-// Data folders, whole-file loading, name helpers, listings and the unit-icon table.
+// Data folders, whole-file loading, name helpers and listings.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,6 @@
 #include "shell/Gamefile.h"
 #include "shell/Init.h"
 #include "shell/Text.h"
-#include "world/Equipment.h"
 
 namespace {
 
@@ -148,53 +147,4 @@ TEST_F(Folders, ListingsSkipDotEntriesAndCanKeepOnlyFolders) {
     FreeDirectoryList(entries, 2);
     EXPECT_EQ(ListDirectory(entries, 8, gSaveFolder, "*.none", false), 0);
     EXPECT_EQ(ListDirectory(entries, 8, nullptr, "*", false), 0);
-}
-
-TEST(IconNames, SortedWithoutTwinsAndFallbacksByClass) {
-    std::memset(gEquipment, 0, sizeof gEquipment);
-    struct Rec {
-        const char* icon;
-        uint8_t cls;
-    } recs[] = {{"", 0},
-                {"pz4", CLASS_TANK},
-                {"PZ4", CLASS_TANK},
-                {"dd1", CLASS_DESTROYER},
-                {"", CLASS_INFANTRY},
-                {"TBD", 0},
-                {"GP20", 0},
-                {"I30", 0},
-                {"GEN20", 0},
-                {"", CLASS_DESTROYER}};
-    gNumEquipment = sizeof recs / sizeof recs[0];
-    for (int i = 0; i < gNumEquipment; i++) {
-        std::memcpy(gEquipment[i].iconName, recs[i].icon, std::strlen(recs[i].icon));
-        gEquipment[i].equipClass = recs[i].cls;
-    }
-    BuildIconNameTable();
-    ASSERT_EQ(gIconNameCount, 7);  // pz4 once, plus bridg
-    for (int i = 1; i < gIconNameCount; i++) EXPECT_LT(strcasecmp(gIconNames[i - 1], gIconNames[i]), 0);
-    int at;
-    EXPECT_TRUE(FindIconName("PZ4", &at));
-    EXPECT_FALSE(FindIconName("aaa", &at));
-    EXPECT_EQ(at, 0);
-    EXPECT_FALSE(FindIconName("zzz", &at));
-    EXPECT_EQ(at, gIconNameCount);
-    EXPECT_FALSE(FindIconName("", &at));
-    // Only the pz4 and fallback sheets exist; the destroyer's own sheet is missing.
-    for (auto& s : gUnitShapes) s = ShapeSheet{};
-    static uint8_t dummy[16];
-    int pz4, gen20, i30, tbd;
-    FindIconName("pz4", &pz4);
-    FindIconName("GEN20", &gen20);
-    FindIconName("I30", &i30);
-    FindIconName("TBD", &tbd);
-    gUnitShapes[pz4].file = dummy;
-    AssignEquipmentIcons();
-    EXPECT_EQ(int(gEquipment[1].shape), pz4);
-    EXPECT_EQ(int(gEquipment[3].shape), gen20);  // named but missing: class fallback
-    EXPECT_EQ(int(gEquipment[4].shape), i30);    // no name, infantry
-    EXPECT_EQ(int(gEquipment[9].shape), tbd);    // no name, destroyer: not the naval fallback
-    FindIconName("bridg", &at);
-    EXPECT_EQ(gBridgeIconShape, at);
-    for (auto& s : gUnitShapes) s = ShapeSheet{};
 }

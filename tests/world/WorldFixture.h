@@ -20,6 +20,7 @@
 #include "world/Unit.h"
 #include "world/Hex.h"
 #include "shell/State.h"
+#include "world/WorldReset.h"
 
 // Equipment ids of the fixture table.
 enum : int {
@@ -42,17 +43,8 @@ struct WorldFolder : ::testing::Test {
         PlatMakeFolder(dir / "scenario");
         PlatMakeFolder(dir / "userscen");
         gLanguage = 9;
-        ClearUnitTable();
-        ClearPlayerSlots();
-        ClearMoveGrid();
-        std::memset(&gScenario, 0, sizeof gScenario);
-        std::memset(&gGameMap, 0, sizeof gGameMap);
+        ResetWorld();
         FreeScenarioText();
-        gActivePlayer = -1;
-        gActiveUnit = -1;
-        gTurn = 0;
-        gNetworkGame = 0;
-        gLocalPlayer = 0xFF;
         MakeEquipment();
     }
     void TearDown() override {
@@ -62,17 +54,8 @@ struct WorldFolder : ::testing::Test {
     }
 
     static EquipmentRecord Make(int cls, int move, int medium, int mode, const char* icon, int country) {
-        EquipmentRecord e = {};
-        e.equipClass = uint8_t(cls);
-        e.maxMove = uint8_t(move);
-        e.medium = uint8_t(medium);
-        e.moveMode = uint8_t(mode);
+        EquipmentRecord e = FixtureEquipment(cls, mode, medium, move);
         e.maxFuel = 40;
-        e.maxAmmo = 6;
-        e.gunRange = 1;
-        e.firstMonth = 1;
-        e.firstYear = 39;
-        e.flags = EQUIP_IN_USE;
         std::memcpy(e.iconName, icon, std::strlen(icon) + 1);
         SetEquipCountry(e, country);
         return e;

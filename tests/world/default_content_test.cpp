@@ -5,7 +5,9 @@
 
 #include "WorldFixture.h"
 #include "WorldGen.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
+#include "world/Leader.h"
+#include "world/Victory.h"
 #include "shell/Shape.h"
 #include <algorithm>
 

@@ -5,8 +5,7 @@
 #include <queue>
 
 #include "platform/Clock.h"
-#include "shell/MapView.h"
-#include "shell/Vornak97.h"
+#include "shell/Loop.h"
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Phase.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "WorldFixture.h"
-#include "editors/Parse.h"
+#include "world/Parse.h"
 
 namespace {
 // A complete line of 35 columns; fields can be replaced by column number (1-based).

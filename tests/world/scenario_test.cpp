@@ -5,8 +5,11 @@
 
 #include "WorldFixture.h"
 #include "shell/Cursor.h"
-#include "shell/Vornak97.h"
-#include "world/Pending.h"
+#include "shell/Loop.h"
+#include "world/WorldPending.h"
+#include "world/Leader.h"
+#include "world/Transport.h"
+#include "world/Victory.h"
 
 using ScenarioFile = WorldFolder;
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
-#include "shell/Vornak97.h"
+#include "shell/Loop.h"
 #include "world/Hex.h"
-#include "world/Pending.h"
+#include "world/WorldPending.h"
 #include "world/Path.h"
+#include "world/Place.h"
+#include "world/Transport.h"
 #include "world/Victory.h"
 
 struct Units : WorldFolder {

@@ -1,0 +1,51 @@
+// Routines of modules not built yet that the battle rules call; RulesPending.cpp holds thin stand-ins.
+#pragma once
+
+#include <cstdint>
+
+struct UnitRecord;
+
+// Action messages: the builders the rule functions call when they are not executing a message.
+void MessageChangeMount(UnitRecord* unit, uint8_t slot, int16_t equipment);
+void MessageDisembark(UnitRecord* unit, int16_t x, int16_t y);
+void MessageEmbark(UnitRecord* unit);
+void MessageSupply(UnitRecord* unit);
+void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t force);
+void MessagePickUpUnit(UnitRecord* unit);
+void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost);
+
+// What the stand-in builders were asked to send, oldest first, so that tests can see every action go out.
+struct RuleMessage {
+    int16_t type;  // the message type number
+    uint8_t player;
+    int16_t slot;
+    int16_t a, b;  // the body's further fields: slot and equipment, x and y, points and cost
+};
+constexpr int kRuleMessageLog = 64;
+extern RuleMessage gRuleMessages[kRuleMessageLog];
+extern int gRuleMessageCount;
+void ClearRuleMessages();
+
+// Buying rules: the purchase candidates of a class and nation available by a date, dearest first.
+constexpr int kMaxCandidates = 1000;
+extern int16_t gCandidates[kMaxCandidates];
+extern int16_t gNumCandidates;
+int BuildEquipmentList(int equipClass, int nation, int year, int month, bool forComputer);
+
+// Deployment's list of units waiting to be placed.
+#pragma pack(push, 1)
+struct UnitSortEntry {
+    int16_t slot;
+    int8_t key;
+};
+#pragma pack(pop)
+static_assert(sizeof(UnitSortEntry) == 3);
+constexpr int kPlaceTableSize = 100;
+extern UnitSortEntry gPlaceTable[kPlaceTableSize];
+extern int16_t gPlaceCount;
+
+// Unit sprites: the picture of the equipment in use, centred on the unit's hex, and the saved background.
+void SetUnitSpritePicture(UnitRecord* unit);
+void PlaceUnitSprite(UnitRecord* unit);
+void MoveUnitSpriteToHex(UnitRecord* unit);
+void DropUnitSpriteBackground(UnitRecord* unit);
