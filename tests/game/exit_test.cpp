@@ -4,7 +4,7 @@
 #include "GameRun.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "shell/Init.h"
+#include "game/Startup.h"
 
 namespace {
 void StartThenFail(const std::string& folder) {
@@ -14,6 +14,7 @@ void StartThenFail(const std::string& folder) {
     options.video = options.sound = "null";
     options.net = "loopback";
     options.movie = "null";
+    InstallFloorHooks();
     if (!PlatStartup(options) || !DoInit()) std::exit(91);
     ExitError("could not lock main surface \n");
 }
