@@ -188,6 +188,117 @@ void GetFrameSize(int frame, const ShapeSheet* sheet, int* width, int* height) {
     *height = int(b & 0xFFFF) + 1;
 }
 
+void GetFrameMaxXY(int frame, const ShapeSheet* sheet, int* maxX, int* maxY) {
+    if (!sheet || !sheet->file || frame < 0 || frame >= sheet->count) {
+        *maxX = 80;
+        *maxY = 50;
+        return;
+    }
+    const uint32_t b = GetShapeBoundsWord(sheet->file, frame);
+    *maxX = int(b >> 16);
+    *maxY = int(b & 0xFFFF);
+}
+
+uint32_t GetShapeOriginWord(const uint8_t* file, int frame) {
+    return FrameInFile(file, frame) ? FrameAt(file, frame).origin : 0;
+}
+
+namespace {
+// The frame's colour list: its count and first entry; 0 without one.
+uint32_t ColourListAt(const uint8_t* file, int frame, const uint8_t** entries) {
+    if (!FrameInFile(file, frame)) return 0;
+    const uint32_t at = U32(file + 12 + 8u * uint32_t(frame));
+    if (!at) return 0;
+    *entries = file + at + 4;
+    return U32(file + at);
+}
+}  // namespace
+
+int ApplyShapeColours(const uint8_t* file, int frame, uint8_t palette[768]) {
+    const uint8_t* list = nullptr;
+    const uint32_t count = ColourListAt(file, frame, &list);
+    for (uint32_t i = 0; i < count; ++i) std::memcpy(palette + 3 * list[4 * i], list + 4 * i + 1, 3);
+    return int(count);
+}
+
+int GetShapeColourList(const uint8_t* file, int frame, ShapeColour* out) {
+    const uint8_t* list = nullptr;
+    const uint32_t count = ColourListAt(file, frame, &list);
+    if (out && count) std::memcpy(out, list, 4 * size_t(count));
+    return int(count);
+}
+
+int SetShapeColourList(uint8_t* file, int frame, const ShapeColour* in) {
+    const uint8_t* list = nullptr;
+    const uint32_t count = ColourListAt(file, frame, &list);
+    if (in && count) std::memcpy(file + (list - file), in, 4 * size_t(count));
+    return int(count);
+}
+
+namespace {
+int CountDistinct(const uint8_t* file, int* out, uint32_t field) {
+    if (!file) return 0;
+    const uint32_t n = U32(file + 4);
+    int distinct = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t v = U32(file + 8 + 8 * i + field);
+        bool seen = false;
+        for (uint32_t j = 0; j < i && !seen; ++j) seen = U32(file + 8 + 8 * j + field) == v;
+        if (seen) continue;
+        if (out) out[distinct] = int(i);
+        ++distinct;
+    }
+    return distinct;
+}
+}  // namespace
+
+int CountDistinctFrames(const uint8_t* file, int* out) { return CountDistinct(file, out, 0); }
+int CountDistinctColourLists(const uint8_t* file, int* out) { return CountDistinct(file, out, 4); }
+
+void TranslateShapeFrame(uint8_t* file, int frame) {
+    if (!FrameInFile(file, frame)) return;
+    const ShapeFrame f = FrameAt(file, frame);
+    if (f.right < f.left || f.bottom < f.top) return;
+    uint8_t* p = file + (RowsAt(file, frame) - file);
+    for (int64_t r = int64_t(f.bottom) - f.top + 1; r > 0; --r) {
+        for (uint8_t b = *p++; b != 0; b = *p++) {
+            if (b == 1) {
+                ++p;
+                continue;
+            }
+            const int n = (b & 1) ? b / 2 : 1;
+            for (int i = 0; i < n; ++i, ++p) *p = gTranslation[*p];
+        }
+    }
+}
+
+int GetShapeInkBounds(const uint8_t* file, int frame, int x, int y, int mirror, ShapeBox* out) {
+    if (!FrameInFile(file, frame) || !out) return RASTER_EMPTY_FRAME;
+    const ShapeFrame f = FrameAt(file, frame);
+    if (f.right < f.left || f.bottom < f.top) return RASTER_EMPTY_FRAME;
+    // Offsets from the hot spot of the leftmost, rightmost, top and bottom inked pixels.
+    int64_t l = INT64_MAX, r = INT64_MIN, t = INT64_MAX, b = INT64_MIN;
+    const uint8_t* p = RowsAt(file, frame);
+    for (int64_t row = f.top; row <= f.bottom; ++row) {
+        int64_t col = f.left;
+        for (uint8_t code = *p++; code != 0; code = *p++) {
+            if (code == 1) {
+                col += *p++;
+                continue;
+            }
+            const int64_t n = code / 2;
+            l = std::min(l, col), r = std::max(r, col + n - 1), t = std::min(t, row), b = std::max(b, row);
+            p += (code & 1) ? n : 1;
+            col += n;
+        }
+    }
+    if (l > r) return RASTER_EMPTY_FRAME;
+    if (mirror & SHAPE_MIRROR_X) std::swap(l, r), l = -l, r = -r;
+    if (mirror & SHAPE_MIRROR_Y) std::swap(t, b), t = -t, b = -b;
+    *out = ShapeBox{int32_t(x + l), int32_t(y + t), int32_t(x + r), int32_t(y + b)};
+    return RASTER_OK;
+}
+
 bool DrawShapeFrame(const RasterPane* pane, const ShapeSheet* sheet, int frame, int x, int y) {
     if (!pane || !sheet || !sheet->file || frame < 0 || frame >= sheet->count || !gDirectDraw) return false;
     DrawLockGuard guard(DrawLock());  // the worker thread draws into the same buffer
