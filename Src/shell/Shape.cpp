@@ -33,8 +33,8 @@ const uint8_t* RowsAt(const uint8_t* file, int frame) {
 
 bool FrameInFile(const uint8_t* file, int frame) { return file && frame >= 0 && uint32_t(frame) < U32(file + 4); }
 
-// Checks one frame's rows; false when a code runs past the file or past the box width.
-bool CheckRows(const uint8_t* file, int32_t size, uint32_t at, int32_t width, int32_t height) {
+// Checks one frame's rows; false when a code runs past the file or past the box width. `at` ends past the rows.
+bool CheckRows(const uint8_t* file, int32_t size, uint32_t& at, int32_t width, int32_t height) {
     for (int32_t row = 0; row < height; ++row) {
         int64_t col = 0;
         for (;;) {
@@ -67,6 +67,13 @@ int32_t GetShapeCount(const uint8_t* file, int32_t size) {
         DebugLog("GetShapeCount : frame table past the end \n");
         return 0;
     }
+    // The byte ranges the table points at, to find overlaps once all are known.
+    struct Part {
+        uint32_t from, to;
+        bool list;
+    };
+    std::vector<Part> parts;
+    parts.reserve(2 * size_t(count));
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t at = U32(file + 8 + 8 * i), colours = U32(file + 12 + 8 * i);
         if (at > uint32_t(size) || uint32_t(size) - at < sizeof(ShapeFrame)) {
@@ -81,7 +88,12 @@ int32_t GetShapeCount(const uint8_t* file, int32_t size) {
         }
         ShapeFrame f;
         std::memcpy(&f, file + at, sizeof f);
-        if (f.right < f.left || f.bottom < f.top) continue;  // empty box, no rows
+        uint32_t end = at + uint32_t(sizeof(ShapeFrame));
+        if (colours) parts.push_back(Part{colours, colours + 4 + 4 * U32(file + colours), true});
+        if (f.right < f.left || f.bottom < f.top) {  // empty box, no rows
+            parts.push_back(Part{at, end, false});
+            continue;
+        }
         const int64_t w = int64_t(f.right) - f.left + 1, h = int64_t(f.bottom) - f.top + 1;
         // The corner word holds left and top as 16-bit values; a box farther from its hot spot is damage.
         const bool far = f.left < INT16_MIN || f.top < INT16_MIN || f.right > INT16_MAX || f.bottom > INT16_MAX;
@@ -89,10 +101,24 @@ int32_t GetShapeCount(const uint8_t* file, int32_t size) {
             DebugLog("GetShapeCount : frame %u has a bad box \n", i);
             return 0;
         }
-        if (!CheckRows(file, size, at + uint32_t(sizeof(ShapeFrame)), int32_t(w), int32_t(h))) {
+        if (!CheckRows(file, size, end, int32_t(w), int32_t(h))) {
             DebugLog("GetShapeCount : rows of frame %u run past their box or the file \n", i);
             return 0;
         }
+        parts.push_back(Part{at, end, false});
+    }
+    // Frames and colour lists may be shared whole but must not overlap one another or the frame table: the
+    // routines that rewrite a frame's colours or a colour list in place would otherwise change another part.
+    std::sort(parts.begin(), parts.end(),
+              [](const Part& a, const Part& b) { return a.from != b.from ? a.from < b.from : a.list < b.list; });
+    uint32_t reached = 8 + 8 * count;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0 && parts[k].from == parts[k - 1].from && parts[k].list == parts[k - 1].list) continue;
+        if (parts[k].from < reached) {
+            DebugLog("GetShapeCount : a frame or colour list at %u overlaps another part \n", parts[k].from);
+            return 0;
+        }
+        reached = parts[k].to;
     }
     return int32_t(count);
 }

@@ -194,3 +194,48 @@ TEST(ShapeOps, InkBoundsCoverRunsAndLiteralsOnly) {
         EXPECT_EQ(b.bottom, c.box.bottom) << c.frame << " mirror " << c.mirror;
     }
 }
+
+namespace {
+// A sheet of the given table entries (frame offset, colour-list offset) over a body that follows the table.
+std::vector<uint8_t> RawSheet(const std::vector<std::pair<uint32_t, uint32_t>>& table,
+                              const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out;
+    Put32(out, 0);
+    Put32(out, uint32_t(table.size()));
+    for (auto [frame, list] : table) Put32(out, frame), Put32(out, list);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+}  // namespace
+
+TEST(ShapeOps, PartsThatOverlapAreRefusedSoInPlaceWritesStayInTheirPart) {
+    // Frame 0 is 30 x 1 with one literal of 27 bytes that hold, whole, a 1 x 1 frame (a run of colour 5).
+    const std::vector<uint8_t> inner = Frame(0, 0, 0, 0, 0, {2, 5, 0});
+    ASSERT_EQ(inner.size(), 27u);
+    std::vector<uint8_t> rows{55};
+    rows.insert(rows.end(), inner.begin(), inner.end());
+    rows.push_back(0);
+    const std::vector<uint8_t> outer = Frame(0, 0, 29, 0, 0, rows);
+    // A free colour list after the frame: count 2, entries {1, 0, 0, 0} and {9, 9, 9, 9}.
+    std::vector<uint8_t> body = outer;
+    const uint32_t frameAt = 8 + 16, innerAt = frameAt + 25, listAt = frameAt + uint32_t(outer.size());
+    Put32(body, 2);
+    for (uint8_t v : {1, 0, 0, 0, 9, 9, 9, 9}) body.push_back(v);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint32_t, uint32_t>> table;
+        bool loads;
+    } cases[] = {
+        {"a frame and a list apart", {{frameAt, listAt}, {frameAt, 0}}, true},
+        {"a frame inside another frame's literal", {{frameAt, 0}, {innerAt, 0}}, false},
+        {"a colour list inside a frame's literal", {{frameAt, innerAt}, {frameAt, 0}}, false},
+        // The second list's count is the first list's first entry.
+        {"a colour list inside another list", {{frameAt, listAt}, {frameAt, listAt + 4}}, false},
+        {"a frame on the frame table", {{frameAt, 0}, {8, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        // Room for a frame table of the same length keeps the offsets above valid.
+        const std::vector<uint8_t> sheet = RawSheet(c.table, body);
+        EXPECT_EQ(GetShapeCount(sheet.data(), int32_t(sheet.size())) > 0, c.loads) << c.what;
+    }
+}
