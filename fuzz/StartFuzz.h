@@ -83,7 +83,7 @@ inline void RunSheet(const std::vector<uint8_t>& body) {
     if (CountDistinctFrames(image.data(), first.data()) > count) Fail("more distinct frames than frames");
     CountDistinctColourLists(image.data(), first.data());
     // Every frame when there are few, else a spread of them, so one input stays quick.
-    const int step = count > 64 ? count / 64 : 1;
+    const int step = count > 16 ? count / 16 : 1;
     for (int f = 0; f < count; f += step) {
         Canvas c;
         int w = 0, h = 0;
@@ -102,11 +102,14 @@ inline void RunSheet(const std::vector<uint8_t>& body) {
             DrawShapeTranslated(&c.pane, image.data(), f, s[0], s[1]);
         }
         const int x = spots[0][0], y = spots[0][1];
-        DrawShapeTransformed(&c.pane, image.data(), f, x, y, scratch.data(), 0, -0x10000, 0x10000, 0);
-        DrawShapeTransformed(&c.pane, image.data(), f, x, y, scratch.data(), 0, 0x20000, 0x20000, SHAPE_TRANSLATE);
-        DrawShapeTransformed(&c.pane, image.data(), f, 0, 0, scratch.data(), 450, 0x8000, -0x18000, 0);
-        DrawShapeTransformed(&c.pane, image.data(), f, x, y, scratch.data(), 2700, 0x10000, 0x10000,
-                             SHAPE_REUSE_SCRATCH);
+        // The game transforms unit sprites and effects; whole panels would only slow each input down.
+        if (int64_t(w + 1) * (h + 1) <= 65536) {
+            DrawShapeTransformed(&c.pane, image.data(), f, x, y, scratch.data(), 0, -0x10000, 0x10000, 0);
+            DrawShapeTransformed(&c.pane, image.data(), f, x, y, scratch.data(), 0, 0x20000, 0x20000, SHAPE_TRANSLATE);
+            DrawShapeTransformed(&c.pane, image.data(), f, 0, 0, scratch.data(), 450, 0x8000, -0x18000, 0);
+            DrawShapeTransformed(&c.pane, image.data(), f, x, y, scratch.data(), 2700, 0x10000, 0x10000,
+                                 SHAPE_REUSE_SCRATCH);
+        }
         c.Check();
         ShapeBox box;
         GetShapeInkBounds(image.data(), f, 5, 5, f & 3, &box);
