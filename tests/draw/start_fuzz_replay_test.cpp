@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "StartSeeds.h"
+#include "TempDir.h"
 #include "platform/Files.h"
 
 namespace {
@@ -61,4 +62,25 @@ TEST(StartFuzzReplay, MutatedSeedsNeverFault) {
     }
     // Some mutated sheets still load, so the drawing paths ran on damaged but accepted files.
     EXPECT_GT(sheetsKept, 20);
+}
+
+TEST(StartFuzzReplay, ArchiveSeedsOpenAndHoldTheirMembers) {
+    // The small archives seed the archive target; each must open, or its mutants would stop at the directory.
+    TempDir dir;
+    const auto seeds = startfuzz::ArchiveSeeds();
+    ASSERT_EQ(seeds.size(), 3u);
+    const size_t members[] = {1, 2, 4};
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const std::string path = dir / ("seed" + std::to_string(i) + ".dat");
+        ASSERT_TRUE(PlatWriteWholeFile(path, seeds[i].data(), seeds[i].size()));
+        ASSERT_TRUE(FFOpenArchive(path.c_str(), 4)) << i;
+        size_t found = 0;
+        for (const char* name : {"a", "mouse.shp", "game.pal", "fontvk.dat", "textbox.shp", "zz.txt"})
+            if (FFHandle* h = FFOpenMember(name)) {
+                ++found;
+                FFCloseMember(h);
+            }
+        EXPECT_EQ(found, members[i]) << i;
+        FFCloseArchive();
+    }
 }
