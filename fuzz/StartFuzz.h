@@ -51,9 +51,8 @@ inline const std::vector<uint8_t>& PlainFont() {
     return font;
 }
 
-// Draws a text every way the screens do, on the pane and on a pane that reaches past the window.
-inline void DrawText(const char* text) {
-    Canvas c;
+// Draws a text every way the screens do, on the canvas's pane and on a pane that reaches past its window.
+inline void DrawText(Canvas& c, const char* text) {
     std::memset(gTextColourMap, 255, sizeof gTextColourMap);
     gTextColourMap[0] = 227;
     int w = 0, h = 0;
@@ -64,8 +63,9 @@ inline void DrawText(const char* text) {
     DrawWrappedText(0, gTextColourMap, text, &c.pane, true);
     DrawWrappedText(2, nullptr, text, &c.pane, false);
     if (CountWrappedLines(text, &c.pane) < 0) Fail("a negative line count");
-    c.Check();
-    RasterPane past{&c.window, -40, -30, Canvas::W + 40, Canvas::H + 30};
+    // A pane wider than its window, on a canvas of its own: the window's edges clip it.
+    static Canvas wide;
+    RasterPane past{&wide.window, -40, -30, Canvas::W + 40, Canvas::H + 30};
     DrawWrappedText(0, gTextColourMap, text, &past, true);
 }
 
@@ -132,9 +132,9 @@ inline void RunFont(const std::vector<uint8_t>& body) {
     SelectFont(body.data());
     std::string all;
     for (int ch = 1; ch < 256; ++ch) all += char(ch);
-    DrawText(all.c_str());
-    DrawText("A line\nand a longer line that wraps in the pane |");
     Canvas c;
+    DrawText(c, all.c_str());
+    DrawText(c, "A line\nand a longer line that wraps in the pane |");
     for (int ch = 0; ch < 256; ++ch) DrawGlyph(&c.pane, ch % 40 - 10, ch % 37 - 5, body.data(), uint8_t(ch), nullptr);
     c.Check();
     SelectFont(before);
@@ -153,13 +153,16 @@ inline void RunText(const std::vector<uint8_t>& body) {
     if (count < 0 || count > kTextSlots) Fail("a text count out of range");
     const uint8_t* before = gCurrentFont;
     SelectFont(PlainFont().data());
+    Canvas c;
     for (int i = 0; i < count; ++i) {
         const char* s = slots[size_t(i)];
         if (!s || !*s || std::strlen(s) > 255) Fail("a stored text that is missing, empty or too long");
         for (const char* q = s; *q; ++q)
             if (!IsTextChar(uint8_t(*q))) Fail("a stored text with a byte that is not text");
-        if (ok) DrawText(s);
+        // The first strings are enough to drive the drawing; a thousand would only slow each input down.
+        if (ok && i < 32) DrawText(c, s);
     }
+    c.Check();
     SelectFont(before);
     for (char* s : slots) std::free(s);
 }
