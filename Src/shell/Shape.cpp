@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "platform/Clock.h"
 #include "shell/Draw.h"
@@ -265,12 +266,10 @@ namespace {
 int CountDistinct(const uint8_t* file, int* out, uint32_t field) {
     if (!file) return 0;
     const uint32_t n = U32(file + 4);
+    std::unordered_set<uint32_t> seen;  // a sheet may list thousands of frames
     int distinct = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t v = U32(file + 8 + 8 * i + field);
-        bool seen = false;
-        for (uint32_t j = 0; j < i && !seen; ++j) seen = U32(file + 8 + 8 * j + field) == v;
-        if (seen) continue;
+        if (!seen.insert(U32(file + 8 + 8 * i + field)).second) continue;
         if (out) out[distinct] = int(i);
         ++distinct;
     }
