@@ -133,7 +133,11 @@ void CallButtonPostDraw(Hotspot* record, int index) {
     if (record && record->postDraw) record->postDraw(index);
 }
 
-void SetHighlightedButton(int index) { gHelpButton = int16_t(index); }
+int SetHighlightedButton(int index) {
+    const int previous = gHelpButton;
+    gHelpButton = int16_t(index);
+    return previous;
+}
 
 void StartButtonFlash(int index) {
     if (gFlashButton >= 0) DrawButton(gFlashButton);

@@ -24,7 +24,8 @@ void CallButtonPostDraw(Hotspot* record, int index);
 void StartButtonFlash(int index);
 void StartButtonAnimation(int index, int steps, bool forward);
 void RunButtonAnimations();
-void SetHighlightedButton(int index);
+// Returns the button highlighted before.
+int SetHighlightedButton(int index);
 void ShowButtonTooltip();
 struct UnitRecord;
 // The unit picture inside a list button: level badge, leader, moved and transport marks, own equipment's icon.

@@ -1,6 +1,7 @@
 // The back-buffer lock, blits with their retry rules, dirty rectangles, flips and the frame composition.
 #include "shell/Draw.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Clock.h"
@@ -52,17 +53,32 @@ void UnlockMainBuffer() {
     gMainBufferLocked = 0;
 }
 
-void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    DrawLockGuard guard(DrawLock());
-    if (gDirtyAll) return;
+namespace {
+// Clamps an inclusive rectangle to the screen and makes its far edges exclusive; false when nothing is left.
+bool ClampDirty(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
     if (left < 0) left = 0;
     if (top < 0) top = 0;
     if (right >= 640) right = 639;
     if (bottom >= 480) bottom = 479;
     // Wholly off the screen, or inverted: nothing to copy.
-    if (right < left || bottom < top) return;
+    if (right < left || bottom < top) return false;
     ++right;
     ++bottom;
+    return true;
+}
+
+void AppendClamped(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (gDirtyRectCount >= kMaxDirtyRects) {
+        gDirtyAll = 1;
+        return;
+    }
+    gDirtyRects[gDirtyRectCount++] = DirtyRect{left, top, right, bottom};
+}
+}  // namespace
+
+void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    DrawLockGuard guard(DrawLock());
+    if (gDirtyAll || !ClampDirty(left, top, right, bottom)) return;
     for (int i = 0; i < gDirtyRectCount; ++i) {
         DirtyRect& d = gDirtyRects[i];
         if (d.right >= left && right >= d.left && d.bottom >= top && bottom >= d.top) {
@@ -73,11 +89,13 @@ void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
             return;
         }
     }
-    if (gDirtyRectCount >= kMaxDirtyRects) {
-        gDirtyAll = 1;
-        return;
-    }
-    gDirtyRects[gDirtyRectCount++] = DirtyRect{left, top, right, bottom};
+    AppendClamped(left, top, right, bottom);
+}
+
+void AppendDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    DrawLockGuard guard(DrawLock());
+    if (gDirtyAll || !ClampDirty(left, top, right, bottom)) return;
+    AppendClamped(left, top, right, bottom);
 }
 
 void ClearDirtyRects() {
@@ -131,6 +149,32 @@ bool BltRectToBackBuffer(DdSurface* src, const DdRect* srcRect, const DdRect* ds
     DrawLockGuard guard(DrawLock());
     if (!gBackSurface) return false;
     return RetryBlit([&] { return DdBlt(gBackSurface, dstRect, src, srcRect, flags); }, __LINE__);
+}
+
+bool BltScaledToSurface(int32_t x, int32_t y, DdSurface* src, const DdRect* srcRect, int32_t zoom, uint32_t flags) {
+    DrawLockGuard guard(DrawLock());
+    if (!srcRect || !gPrimarySurface) return false;
+    const int64_t sw = int64_t(srcRect->right) - srcRect->left, sh = int64_t(srcRect->bottom) - srcRect->top;
+    const int64_t dw = sw * zoom / 4, dh = sh * zoom / 4;
+    if (zoom <= 0 || dw <= 0 || dh <= 0) return true;
+    // The visible page is the 640 x 480 of the display mode.
+    const int64_t l = std::max<int64_t>(x, 0), t = std::max<int64_t>(y, 0);
+    const int64_t r = std::min<int64_t>(int64_t(x) + dw, 640), b = std::min<int64_t>(int64_t(y) + dh, 480);
+    if (r <= l || b <= t) return true;
+    // The source part that lands on the clipped destination: near edges rounded down, far edges up.
+    auto back = [&](int64_t d, int64_t from, bool up) { return (d * 4 + (up ? zoom - 1 : 0)) / zoom + from; };
+    DdRect s{int32_t(back(l - x, srcRect->left, false)), int32_t(back(t - y, srcRect->top, false)),
+             int32_t(std::min<int64_t>(back(r - x, srcRect->left, true), srcRect->right)),
+             int32_t(std::min<int64_t>(back(b - y, srcRect->top, true), srcRect->bottom))};
+    const DdRect d{int32_t(l), int32_t(t), int32_t(r), int32_t(b)};
+    return RetryBlit([&] { return DdBlt(gPrimarySurface, &d, src, &s, flags); }, __LINE__);
+}
+
+void ReadMainBufferAddress() {
+    DrawLockGuard guard(DrawLock());
+    // A caller's lock already holds the current pointer, and is the caller's to release.
+    if (gMainBufferLocked) return;
+    if (LockMainBuffer()) UnlockMainBuffer();
 }
 
 void FlipSurface() {
@@ -214,6 +258,10 @@ void RedrawScreen() {
     DrawCurrentOverlay();
     FlipSurface();
     gMapMoved = 0;
+}
+
+void RedrawIfOtherPage(int page) {
+    if ((page == 0 || page == 1) && page != gFlipPage) RedrawScreen();
 }
 
 void UpdateScreen() {

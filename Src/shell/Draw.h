@@ -23,13 +23,21 @@ bool LockMainBuffer();
 void UnlockMainBuffer();
 // Inclusive screen coordinates.
 void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The same clamps and overflow rule as AddDirtyRect, without merging.
+void AppendDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 void ClearDirtyRects();
 void FlipSurface();
 bool PresentDirty(bool afterFlip);
 void FlipToGdi();
 void RedrawScreen();
 void UpdateScreen();
+// A full redraw when `page` (0 or 1) is not the current back page.
+void RedrawIfOtherPage(int page);
+// Refreshes the back-buffer window's pixel pointer by a lock and an unlock.
+void ReadMainBufferAddress();
 
 // Blits into the back buffer, clipped to the screen; the clipped source is written back into srcRect.
 bool BltToBackBuffer(int32_t x, int32_t y, DdSurface* src, DdRect* srcRect, uint32_t flags);
 bool BltRectToBackBuffer(DdSurface* src, const DdRect* srcRect, const DdRect* dstRect, uint32_t flags);
+// srcRect scaled by zoom / 4 onto the visible page at (x, y), clipped to the page.
+bool BltScaledToSurface(int32_t x, int32_t y, DdSurface* src, const DdRect* srcRect, int32_t zoom, uint32_t flags);

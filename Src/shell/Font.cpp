@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/Clock.h"
+#include "shell/Cursor.h"
 #include "shell/Draw.h"
 #include "shell/Fastfile.h"
 #include "shell/Gamefile.h"
@@ -370,7 +371,7 @@ int BoxTextX(const TextBox& b, const char* text) {
     return b.x1;
 }
 
-void PrintFormattedBox(const RasterPane* screen, int box, uint8_t shadowColour, uint8_t colour, bool relative) {
+void PrintFormattedBox(const RasterPane* screen, int box, uint8_t shadowColour, uint8_t colour) {
     const TextBox& b = gTextBoxes[box];
     DrawBoxBackground(screen, box);
     BackBufferLock lock(screen);
@@ -383,8 +384,8 @@ void PrintFormattedBox(const RasterPane* screen, int box, uint8_t shadowColour, 
         SetTextColour(colour);
         WrapText(0, gTextColourMap, gTextBuffer, &front, false, true);
     } else {
-        const int x = BoxTextX(b, gTextBuffer) - (relative ? screen->x0 : 0);
-        const int y = b.y1 - (relative ? screen->y0 : 0);
+        // Coordinates are pane-relative: on another pane the unwrapped text moves with the pane's origin.
+        const int x = BoxTextX(b, gTextBuffer), y = b.y1;
         SetTextColour(shadowColour);
         DrawTextLines(x + 1, y + 1, gTextColourMap, gTextBuffer, screen);
         SetTextColour(colour);
@@ -406,7 +407,7 @@ void PrintTextBox(int box, uint8_t shadowColour, uint8_t colour, const char* for
         AddDirtyRect(b.x1, b.y1, b.x2 + 1, b.y2 + 1);
     else
         AddDirtyRect(b.x1 - 1, b.y1, b.x2 + 1, b.y2 + 1);
-    PrintFormattedBox(&gScreenPane, box, shadowColour, colour, false);
+    PrintFormattedBox(&gScreenPane, box, shadowColour, colour);
 }
 
 void PrintTextBoxOn(const RasterPane* pane, int box, uint8_t shadowColour, uint8_t colour, const char* format, ...) {
@@ -416,7 +417,7 @@ void PrintTextBoxOn(const RasterPane* pane, int box, uint8_t shadowColour, uint8
     va_start(args, format);
     FormatInto(format, args);
     va_end(args);
-    PrintFormattedBox(pane, box, shadowColour, colour, true);
+    PrintFormattedBox(pane, box, shadowColour, colour);
 }
 
 void RepaintTextBox(int box) {
@@ -494,7 +495,7 @@ void ShowHelpText(int x, int y, int slot, const char* format, ...) {
     h.y = int16_t(y < 2 ? 2 : y);
     std::snprintf(h.text, sizeof h.text, "%s", text);
     h.inUse = 1;
-    RenderHelpText();
+    RenderHelpText(h.text);
 }
 
 void HideHelpText() { gHelpTexts[0].inUse = 0; }

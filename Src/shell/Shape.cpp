@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "platform/Clock.h"
 #include "shell/Draw.h"
@@ -33,8 +34,8 @@ const uint8_t* RowsAt(const uint8_t* file, int frame) {
 
 bool FrameInFile(const uint8_t* file, int frame) { return file && frame >= 0 && uint32_t(frame) < U32(file + 4); }
 
-// Checks one frame's rows; false when a code runs past the file or past the box width.
-bool CheckRows(const uint8_t* file, int32_t size, uint32_t at, int32_t width, int32_t height) {
+// Checks one frame's rows; false when a code runs past the file or past the box width. `at` ends past the rows.
+bool CheckRows(const uint8_t* file, int32_t size, uint32_t& at, int32_t width, int32_t height) {
     for (int32_t row = 0; row < height; ++row) {
         int64_t col = 0;
         for (;;) {
@@ -67,6 +68,13 @@ int32_t GetShapeCount(const uint8_t* file, int32_t size) {
         DebugLog("GetShapeCount : frame table past the end \n");
         return 0;
     }
+    // The byte ranges the table points at, to find overlaps once all are known.
+    struct Part {
+        uint32_t from, to;
+        bool list;
+    };
+    std::vector<Part> parts;
+    parts.reserve(2 * size_t(count));
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t at = U32(file + 8 + 8 * i), colours = U32(file + 12 + 8 * i);
         if (at > uint32_t(size) || uint32_t(size) - at < sizeof(ShapeFrame)) {
@@ -81,7 +89,12 @@ int32_t GetShapeCount(const uint8_t* file, int32_t size) {
         }
         ShapeFrame f;
         std::memcpy(&f, file + at, sizeof f);
-        if (f.right < f.left || f.bottom < f.top) continue;  // empty box, no rows
+        uint32_t end = at + uint32_t(sizeof(ShapeFrame));
+        if (colours) parts.push_back(Part{colours, colours + 4 + 4 * U32(file + colours), true});
+        if (f.right < f.left || f.bottom < f.top) {  // empty box, no rows
+            parts.push_back(Part{at, end, false});
+            continue;
+        }
         const int64_t w = int64_t(f.right) - f.left + 1, h = int64_t(f.bottom) - f.top + 1;
         // The corner word holds left and top as 16-bit values; a box farther from its hot spot is damage.
         const bool far = f.left < INT16_MIN || f.top < INT16_MIN || f.right > INT16_MAX || f.bottom > INT16_MAX;
@@ -89,10 +102,24 @@ int32_t GetShapeCount(const uint8_t* file, int32_t size) {
             DebugLog("GetShapeCount : frame %u has a bad box \n", i);
             return 0;
         }
-        if (!CheckRows(file, size, at + uint32_t(sizeof(ShapeFrame)), int32_t(w), int32_t(h))) {
+        if (!CheckRows(file, size, end, int32_t(w), int32_t(h))) {
             DebugLog("GetShapeCount : rows of frame %u run past their box or the file \n", i);
             return 0;
         }
+        parts.push_back(Part{at, end, false});
+    }
+    // Frames and colour lists may be shared whole but must not overlap one another or the frame table: the
+    // routines that rewrite a frame's colours or a colour list in place would otherwise change another part.
+    std::sort(parts.begin(), parts.end(),
+              [](const Part& a, const Part& b) { return a.from != b.from ? a.from < b.from : a.list < b.list; });
+    uint32_t reached = 8 + 8 * count;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0 && parts[k].from == parts[k - 1].from && parts[k].list == parts[k - 1].list) continue;
+        if (parts[k].from < reached) {
+            DebugLog("GetShapeCount : a frame or colour list at %u overlaps another part \n", parts[k].from);
+            return 0;
+        }
+        reached = parts[k].to;
     }
     return int32_t(count);
 }
@@ -186,6 +213,115 @@ void GetFrameSize(int frame, const ShapeSheet* sheet, int* width, int* height) {
     const uint32_t b = GetShapeBoundsWord(sheet->file, frame);
     *width = int(b >> 16) + 1;
     *height = int(b & 0xFFFF) + 1;
+}
+
+void GetFrameMaxXY(int frame, const ShapeSheet* sheet, int* maxX, int* maxY) {
+    if (!sheet || !sheet->file || frame < 0 || frame >= sheet->count) {
+        *maxX = 80;
+        *maxY = 50;
+        return;
+    }
+    const uint32_t b = GetShapeBoundsWord(sheet->file, frame);
+    *maxX = int(b >> 16);
+    *maxY = int(b & 0xFFFF);
+}
+
+uint32_t GetShapeOriginWord(const uint8_t* file, int frame) {
+    return FrameInFile(file, frame) ? FrameAt(file, frame).origin : 0;
+}
+
+namespace {
+// The frame's colour list: its count and first entry; 0 without one.
+uint32_t ColourListAt(const uint8_t* file, int frame, const uint8_t** entries) {
+    if (!FrameInFile(file, frame)) return 0;
+    const uint32_t at = U32(file + 12 + 8u * uint32_t(frame));
+    if (!at) return 0;
+    *entries = file + at + 4;
+    return U32(file + at);
+}
+}  // namespace
+
+int ApplyShapeColours(const uint8_t* file, int frame, uint8_t palette[768]) {
+    const uint8_t* list = nullptr;
+    const uint32_t count = ColourListAt(file, frame, &list);
+    for (uint32_t i = 0; i < count; ++i) std::memcpy(palette + 3 * list[4 * i], list + 4 * i + 1, 3);
+    return int(count);
+}
+
+int GetShapeColourList(const uint8_t* file, int frame, ShapeColour* out) {
+    const uint8_t* list = nullptr;
+    const uint32_t count = ColourListAt(file, frame, &list);
+    if (out && count) std::memcpy(out, list, 4 * size_t(count));
+    return int(count);
+}
+
+int SetShapeColourList(uint8_t* file, int frame, const ShapeColour* in) {
+    const uint8_t* list = nullptr;
+    const uint32_t count = ColourListAt(file, frame, &list);
+    if (in && count) std::memcpy(file + (list - file), in, 4 * size_t(count));
+    return int(count);
+}
+
+namespace {
+int CountDistinct(const uint8_t* file, int* out, uint32_t field) {
+    if (!file) return 0;
+    const uint32_t n = U32(file + 4);
+    std::unordered_set<uint32_t> seen;  // a sheet may list thousands of frames
+    int distinct = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!seen.insert(U32(file + 8 + 8 * i + field)).second) continue;
+        if (out) out[distinct] = int(i);
+        ++distinct;
+    }
+    return distinct;
+}
+}  // namespace
+
+int CountDistinctFrames(const uint8_t* file, int* out) { return CountDistinct(file, out, 0); }
+int CountDistinctColourLists(const uint8_t* file, int* out) { return CountDistinct(file, out, 4); }
+
+void TranslateShapeFrame(uint8_t* file, int frame) {
+    if (!FrameInFile(file, frame)) return;
+    const ShapeFrame f = FrameAt(file, frame);
+    if (f.right < f.left || f.bottom < f.top) return;
+    uint8_t* p = file + (RowsAt(file, frame) - file);
+    for (int64_t r = int64_t(f.bottom) - f.top + 1; r > 0; --r) {
+        for (uint8_t b = *p++; b != 0; b = *p++) {
+            if (b == 1) {
+                ++p;
+                continue;
+            }
+            const int n = (b & 1) ? b / 2 : 1;
+            for (int i = 0; i < n; ++i, ++p) *p = gTranslation[*p];
+        }
+    }
+}
+
+int GetShapeInkBounds(const uint8_t* file, int frame, int x, int y, int mirror, ShapeBox* out) {
+    if (!FrameInFile(file, frame) || !out) return RASTER_EMPTY_FRAME;
+    const ShapeFrame f = FrameAt(file, frame);
+    if (f.right < f.left || f.bottom < f.top) return RASTER_EMPTY_FRAME;
+    // Offsets from the hot spot of the leftmost, rightmost, top and bottom inked pixels.
+    int64_t l = INT64_MAX, r = INT64_MIN, t = INT64_MAX, b = INT64_MIN;
+    const uint8_t* p = RowsAt(file, frame);
+    for (int64_t row = f.top; row <= f.bottom; ++row) {
+        int64_t col = f.left;
+        for (uint8_t code = *p++; code != 0; code = *p++) {
+            if (code == 1) {
+                col += *p++;
+                continue;
+            }
+            const int64_t n = code / 2;
+            l = std::min(l, col), r = std::max(r, col + n - 1), t = std::min(t, row), b = std::max(b, row);
+            p += (code & 1) ? n : 1;
+            col += n;
+        }
+    }
+    if (l > r) return RASTER_EMPTY_FRAME;
+    if (mirror & SHAPE_MIRROR_X) std::swap(l, r), l = -l, r = -r;
+    if (mirror & SHAPE_MIRROR_Y) std::swap(t, b), t = -t, b = -b;
+    *out = ShapeBox{int32_t(x + l), int32_t(y + t), int32_t(x + r), int32_t(y + b)};
+    return RASTER_OK;
 }
 
 bool DrawShapeFrame(const RasterPane* pane, const ShapeSheet* sheet, int frame, int x, int y) {

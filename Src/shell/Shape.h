@@ -51,6 +51,8 @@ uint32_t GetShapeBoundsWord(const uint8_t* file, int frame);
 uint32_t GetShapeSize(const uint8_t* file, int frame);
 uint32_t GetShapeCorner(const uint8_t* file, int frame);
 void GetFrameSize(int frame, const ShapeSheet* sheet, int* width, int* height);
+// Width - 1 and height - 1, or 80 and 50 for a missing sheet or frame.
+void GetFrameMaxXY(int frame, const ShapeSheet* sheet, int* maxX, int* maxY);
 // The guarded call of the screens: refuses a missing sheet or frame and adds the drawn area as dirty.
 bool DrawShapeFrame(const RasterPane* pane, const ShapeSheet* sheet, int frame, int x, int y);
 
@@ -60,6 +62,35 @@ struct ShapePoint {
 };
 void TransformShapePoint(ShapePoint point, ShapePoint* out, ShapePoint centre, int angle, int32_t xScale,
                          int32_t yScale);
+
+// The rest of the format's operations: origin word, colour lists, shared frames, in-place translation, ink box.
+uint32_t GetShapeOriginWord(const uint8_t* file, int frame);
+#pragma pack(push, 1)
+struct ShapeColour {
+    uint8_t index;         // palette entry
+    uint8_t component[3];  // copied as they stand
+};
+#pragma pack(pop)
+static_assert(sizeof(ShapeColour) == 4);
+// Writes each listed colour into a 768-byte palette at index x 3; returns the count.
+int ApplyShapeColours(const uint8_t* file, int frame, uint8_t palette[768]);
+// Copy the frame's list out of (a null out only counts) or into the image; the count, 0 without a list.
+int GetShapeColourList(const uint8_t* file, int frame, ShapeColour* out);
+int SetShapeColourList(uint8_t* file, int frame, const ShapeColour* in);
+// Frame-table entries whose frame (colour-list) offset differs from every earlier entry; out, when given, gets
+// the first index of each and must hold the frame count.
+int CountDistinctFrames(const uint8_t* file, int* out);
+int CountDistinctColourLists(const uint8_t* file, int* out);
+// Rewrites the colours of the frame's runs and literals through the translation table (frames sharing the
+// bytes change together).
+void TranslateShapeFrame(uint8_t* file, int frame);
+struct ShapeBox {
+    int32_t left, top, right, bottom;  // inclusive
+};
+enum : int { SHAPE_MIRROR_X = 1, SHAPE_MIRROR_Y = 2 };
+// The box the frame's runs and literals cover with its hot spot at (x, y), mirrored about the column x and the
+// row y by the flags; -4 when the frame has no ink.
+int GetShapeInkBounds(const uint8_t* file, int frame, int x, int y, int mirror, ShapeBox* out);
 
 // The writer: one frame from a pane's pixels (the box of pixels that are not `transparent`),
 // returning its byte size; a null `out` only measures.

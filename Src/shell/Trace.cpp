@@ -6,16 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include "platform/Window.h"
 #include "shell/Cursor.h"
 #include "shell/Draw.h"
+#include "shell/Font.h"
 #include "platform/Banned.h"
 
 char gDebugText[1000];
@@ -152,4 +158,87 @@ void* TrackedCalloc(size_t count, size_t size, int line, const char* file) {
     }
     gAllocatedBytes += int64_t(count * size);
     return p;
+}
+
+void PrintToHelpBox(const char* format, ...) {
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    FormatDebugText(format, args);  // a longer text is cut at 999 characters
+    va_end(args);
+    PrintTextBox(2, 15, 227, "%s", gDebugText);
+}
+
+namespace {
+// Linux lists a process's threads under /proc/self/task, one folder per thread id.
+const char kTaskFolder[] = "/proc/self/task";
+
+std::vector<long> ListThreads(bool& ok) {
+    std::vector<long> ids;
+    DIR* dir = opendir(kTaskFolder);
+    ok = dir != nullptr;
+    if (!dir) return ids;
+    while (const dirent* e = readdir(dir)) {
+        char* end = nullptr;
+        const long id = std::strtol(e->d_name, &end, 10);
+        if (end != e->d_name && *end == 0) ids.push_back(id);
+    }
+    closedir(dir);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The kernel's priority and nice value of one thread (fields 18 and 19 of its stat line); false when the thread
+// has ended since the listing.
+bool ReadThreadPriority(long id, long& priority, long& nice) {
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/%ld/stat", kTaskFolder, id);
+    FILE* f = std::fopen(path, "r");
+    if (!f) return false;
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    if (!read) return false;
+    // The command name in parentheses may hold spaces and parentheses: the fields start after the last ')'.
+    const char* p = std::strrchr(line, ')');
+    if (!p) return false;
+    long fields[17];
+    int n = 0;
+    for (++p; n < 17;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        fields[n++] = std::strtol(p, &end, 10);  // the state letter reads as 0
+        p = end == p ? p + 1 : end;
+        while (*p && *p != ' ') ++p;
+    }
+    if (n < 17) return false;
+    priority = fields[15];
+    nice = fields[16];
+    return true;
+}
+}  // namespace
+
+bool LoadToolhelpFunctions() {
+    bool ok = false;
+    ListThreads(ok);
+    return ok;
+}
+
+bool LogProcessThreads() {
+    bool ok = false;
+    const std::vector<long> ids = ListThreads(ok);
+    if (!ok) return false;
+    int count = 0;
+    for (long id : ids) {
+        long priority = 0, nice = 0;
+        if (!ReadThreadPriority(id, priority, nice)) continue;
+        DebugLog("ThreadId = %d \n", int(id));
+        DebugLog("ProcessIdOwner = %d \n", int(getpid()));
+        DebugLog("Delta Priority = %d \n", int(nice));
+        DebugLog("Base Priority = %d \n", int(priority));
+        ++count;
+    }
+    DebugLog("\n thread count = %d \n", count);
+    return true;
 }

@@ -15,6 +15,12 @@ int DebugYesNoBox(const char* format, ...) __attribute__((format(printf, 1, 2)))
 
 void OutputError(DdResult result, int line, const char* file);
 
+// Offered for debugging, not called by the game: a formatted text in text box 2, and the listing of this
+// process's threads (read from /proc) on the trace.
+void PrintToHelpBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool LoadToolhelpFunctions();
+bool LogProcessThreads();
+
 void* TrackedMalloc(size_t size, int line, const char* file);
 void* TrackedCalloc(size_t count, size_t size, int line, const char* file);
 
