@@ -2,6 +2,9 @@
 // names the file and where it was looked for, and leaves the settings alone.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -83,6 +86,24 @@ const std::vector<Refusal>& Refusals() {
         {"damaged sheet", ReplaceMember("hex.shp", "xy"), "hex.shp", "DirectDraw Init FAILED"},
         {"missing text file", RemoveFile("gui97.txt"), "gui97.txt", "failure to load"},
         {"empty text file", WriteFile("misc.txt", ""), "misc.txt", "failure to load"},
+        {"FIFO archive",
+         [](GameFolder& game) {
+             fs::remove(game.dir / "vornak2.dat");
+             ASSERT_EQ(mkfifo((game.dir / "vornak2.dat").c_str(), 0600), 0);
+         },
+         "vornak2.dat", "unable to init fast file"},
+        {"oversized member",
+         [](GameFolder& game) {
+             // A sparse archive whose one member claims 2 GiB.
+             std::vector<uint8_t> image;
+             ASSERT_TRUE(BuildArchiveImage({{"mouse.shp", {}}}, image));
+             uint32_t end = uint32_t(image.size()) + (1u << 31);
+             std::memcpy(&image[4 + 17], &end, 4);
+             const std::string path = game.dir / "vornak2.dat";
+             Put(path, std::string(image.begin(), image.end()));
+             ASSERT_EQ(truncate(path.c_str(), off_t(end)), 0);
+         },
+         "mouse.shp", "unable to init fast file"},
     };
     return rows;
 }
