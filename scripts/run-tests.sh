@@ -16,8 +16,11 @@ log="$dir/ctest-output.txt"
 ctest --test-dir "$dir" -j"$(nproc)" --output-on-failure 2>&1 | tee "$log"
 # A skipped test ran nothing, and ctest counts it as no failure: any skip outside VK_ALLOWED_SKIPS (a regular
 # expression of test names, empty by default) fails the run.
+# Acting as another user needs root: those tests skip for everyone else.
+allowed=${VK_ALLOWED_SKIPS:-}
+if [ "$(id -u)" -ne 0 ]; then allowed="${allowed:+$allowed|}AnotherUser"; fi
 skipped=$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$log")
-if [ -n "${VK_ALLOWED_SKIPS:-}" ]; then skipped=$(printf '%s\n' "$skipped" | grep -Ev -- "$VK_ALLOWED_SKIPS" || true); fi
+if [ -n "$allowed" ]; then skipped=$(printf '%s\n' "$skipped" | grep -Ev -- "$allowed" || true); fi
 if [ -n "$skipped" ]; then
   echo "Tests skipped unexpectedly:"
   printf '  %s\n' "$skipped"
