@@ -1,6 +1,7 @@
 // The window's message queue, timers, accelerators, key state, message boxes and the single-instance check.
 #include "platform/Window.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -417,6 +418,9 @@ void PlatReleaseSingleInstance() {
 
 void PollSingleInstance() {
     if (gInstanceSocket < 0) return;
+    // Asked every pass: a failed accept costs the kernel a socket made and freed, a poll costs nothing.
+    pollfd p{gInstanceSocket, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return;
     int c = accept4(gInstanceSocket, nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) return;
     close(c);
