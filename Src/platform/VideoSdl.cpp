@@ -287,13 +287,13 @@ private:
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         if (!s) return;
         SDL_Rect d = Fit(s->w, s->h);
-        if (s != shownOn_ || s->w != shownW_ || s->h != shownH_) {
-            // A new or resized surface: the bars around the picture start black.
-            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-            shownOn_ = s;
-            shownW_ = s->w;
-            shownH_ = s->h;
-        }
+        if (d.w <= 0 || d.h <= 0) return;
+        // The bars around the picture; a new surface after a resize holds whatever its memory held.
+        const SDL_Rect bars[4] = {{0, 0, s->w, d.y},
+                                  {0, d.y + d.h, s->w, s->h - d.y - d.h},
+                                  {0, d.y, d.x, d.h},
+                                  {d.x + d.w, d.y, s->w - d.x - d.w, d.h}};
+        SDL_FillRects(s, bars, 4, SDL_MapRGB(s->format, 0, 0, 0));
         if (s->format->BytesPerPixel == 4)
             ScaleInto(s, d);
         else
@@ -386,6 +386,7 @@ private:
         // The surface may have more pixels than the window has points.
         int px = int(int64_t(x) * s->w / ww), py = int(int64_t(y) * s->h / wh);
         SDL_Rect d = Fit(s->w, s->h);
+        if (d.w <= 0 || d.h <= 0) return;
         int lx = px < d.x ? -1 : (px - d.x) * 640 / d.w;
         int ly = py < d.y ? -1 : (py - d.y) * 480 / d.h;
         InputMouseMove(lx, ly);
@@ -450,8 +451,6 @@ private:
     SDL_Surface* converted_ = nullptr;
     SDL_Color colours_[256] = {};
     std::vector<int> column_;  // source column of each destination column
-    const SDL_Surface* shownOn_ = nullptr;
-    int shownW_ = 0, shownH_ = 0;
     bool useRenderer_ = false;
     bool ready_ = false;
     bool haveFrame_ = false;
