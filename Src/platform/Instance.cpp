@@ -251,6 +251,9 @@ void PlatReleaseSingleInstance() {
 
 void PollSingleInstance() {
     if (gListenFd < 0) return;
+    // Asked every pass: an accept with nobody waiting still makes and frees a socket in the kernel, a poll does not.
+    pollfd ready{gListenFd, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) return;
     bool raise = false;
     // A burst of callers is taken in one go; each gets its answer and is let go at once, so none can stall us.
     for (int i = 0; i < 16; i++) {

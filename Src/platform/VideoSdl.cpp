@@ -1,9 +1,12 @@
-// The SDL2 video backend: a resizable window showing the 640 x 480 page scaled with its aspect kept.
+// The SDL2 video backend: a resizable window showing the 640 x 480 page scaled with its aspect kept, drawn into the
+// window's surface or, when asked, through SDL's renderer.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -86,17 +89,32 @@ class SdlVideo : public VideoBackend {
 public:
     // A script drives a real window too, for the smoke test under a virtual X server.
     void LoadScript(const std::string& path) { scripted_ = script_.Load(path); }
+    // The renderer scales on the graphics stack; the default draws into the window's own surface, which keeps
+    // the GL libraries (and their tens of megabytes) out of a program that shows one small paletted picture.
+    void UseRenderer() { useRenderer_ = true; }
     bool Start() {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (useRenderer_)
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        else
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "vornak: cannot start the display: %s\n", SDL_GetError());
+            return false;
+        }
+        // With no display SDL falls back to drawing nowhere; a window no one can see would run on unnoticed.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+            !(asked && std::strstr(asked, driver))) {
+            std::fprintf(stderr, "vornak: cannot start the display: no display to open a window on\n");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
         started_ = true;
         return true;
     }
-    bool DisplayAvailable() override { return texture_ != nullptr; }
+    bool DisplayAvailable() override { return ready_; }
     ~SdlVideo() override {
         CloseWindow();
         if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -117,16 +135,11 @@ public:
             return true;
         }
         SDL_SetWindowMinimumSize(window_, 640, 480);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
+        if (useRenderer_ ? !OpenRenderer() : !OpenSurface()) {
             std::fprintf(stderr, "vornak: cannot draw into the window: %s\n", SDL_GetError());
             return true;
         }
-        SDL_RenderSetLogicalSize(renderer_, 640, 480);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-        if (!texture_) return true;
-        UpdateIntegerScale();
+        ready_ = true;
         SDL_StartTextInput();
         SDL_ShowCursor(SDL_DISABLE);
         script_.Start(PlatTime());
@@ -136,10 +149,16 @@ public:
     void CloseWindow() override {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (converted_) SDL_FreeSurface(converted_);
+        if (page_) SDL_FreeSurface(page_);
         if (window_) SDL_DestroyWindow(window_);
         texture_ = nullptr;
         renderer_ = nullptr;
+        converted_ = nullptr;
+        page_ = nullptr;
         window_ = nullptr;
+        ready_ = false;
+        haveFrame_ = false;
     }
 
     void RaiseWindow() override {
@@ -149,25 +168,13 @@ public:
     }
 
     void Present(const uint8_t* pixels, const DdPaletteEntry* palette) override {
-        if (!texture_) return;
-        uint32_t lut[256];
-        for (int i = 0; i < 256; i++)
-            lut[i] =
-                0xFF000000u | (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) | palette[i].blue;
-        void* dst;
-        int pitch;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return;
-        for (int y = 0; y < 480; y++) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + y * pitch);
-            const uint8_t* src = pixels + y * 640;
-            for (int x = 0; x < 640; x++) row[x] = lut[src[x]];
-        }
-        SDL_UnlockTexture(texture_);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        if (!ready_) return;
+        if (useRenderer_)
+            UploadTexture(pixels, palette);
+        else
+            KeepPage(pixels, palette);
         haveFrame_ = true;
+        Show();
     }
 
     void Pump(uint32_t waitMs) override {
@@ -227,7 +234,132 @@ public:
     }
 
 private:
+    bool OpenRenderer() {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        SDL_RenderSetLogicalSize(renderer_, 640, 480);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+        if (!texture_) return false;
+        UpdateIntegerScale();
+        return true;
+    }
+
+    bool OpenSurface() {
+        // The last page shown, kept with its palette so that an expose or a resize can draw it again.
+        page_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
+        return page_ && SDL_GetWindowSurface(window_);
+    }
+
+    void UploadTexture(const uint8_t* pixels, const DdPaletteEntry* palette) {
+        uint32_t lut[256];
+        for (int i = 0; i < 256; i++)
+            lut[i] =
+                0xFF000000u | (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) | palette[i].blue;
+        void* dst;
+        int pitch;
+        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return;
+        for (int y = 0; y < 480; y++) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + y * pitch);
+            const uint8_t* src = pixels + y * 640;
+            for (int x = 0; x < 640; x++) row[x] = lut[src[x]];
+        }
+        SDL_UnlockTexture(texture_);
+    }
+
+    void KeepPage(const uint8_t* pixels, const DdPaletteEntry* palette) {
+        for (int y = 0; y < 480; y++)
+            std::memcpy(static_cast<uint8_t*>(page_->pixels) + y * page_->pitch, pixels + y * 640, 640);
+        for (int i = 0; i < 256; i++) colours_[i] = {palette[i].red, palette[i].green, palette[i].blue, 255};
+        SDL_SetPaletteColors(page_->format->palette, colours_, 0, 256);
+    }
+
+    // Draws the last frame again, scaled to the window as it is now.
+    void Show() {
+        if (!haveFrame_) return;
+        if (useRenderer_) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (!s) return;
+        SDL_Rect d = Fit(s->w, s->h);
+        if (d.w <= 0 || d.h <= 0) return;
+        // The bars around the picture; a new surface after a resize holds whatever its memory held.
+        const SDL_Rect bars[4] = {{0, 0, s->w, d.y},
+                                  {0, d.y + d.h, s->w, s->h - d.y - d.h},
+                                  {0, d.y, d.x, d.h},
+                                  {d.x + d.w, d.y, s->w - d.x - d.w, d.h}};
+        SDL_FillRects(s, bars, 4, SDL_MapRGB(s->format, 0, 0, 0));
+        if (s->format->BytesPerPixel == 4)
+            ScaleInto(s, d);
+        else
+            ConvertAndScale(s, d);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    // Nearest-sample scaling straight from the paletted page into a 32-bit window surface.
+    void ScaleInto(SDL_Surface* s, const SDL_Rect& d) {
+        uint32_t lut[256];
+        for (int i = 0; i < 256; i++) lut[i] = SDL_MapRGB(s->format, colours_[i].r, colours_[i].g, colours_[i].b);
+        if (int(column_.size()) != d.w) {
+            column_.resize(size_t(d.w));
+            for (int x = 0; x < d.w; x++) column_[size_t(x)] = x * 640 / d.w;
+        }
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        uint8_t* base = static_cast<uint8_t*>(s->pixels) + d.y * s->pitch + d.x * 4;
+        const uint8_t* page = static_cast<const uint8_t*>(page_->pixels);
+        int lastSource = -1;
+        for (int y = 0; y < d.h; y++) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(base + y * s->pitch);
+            int sy = y * 480 / d.h;
+            if (sy == lastSource) {
+                std::memcpy(row, base + (y - 1) * s->pitch, size_t(d.w) * 4);
+                continue;
+            }
+            lastSource = sy;
+            const uint8_t* src = page + sy * page_->pitch;
+            for (int x = 0; x < d.w; x++) row[x] = lut[src[column_[size_t(x)]]];
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    }
+
+    // Other depths: convert to the window's format at 640 x 480, then let SDL stretch within one format.
+    void ConvertAndScale(SDL_Surface* s, SDL_Rect d) {
+        if (converted_ && converted_->format->format != s->format->format) {
+            SDL_FreeSurface(converted_);
+            converted_ = nullptr;
+        }
+        if (!converted_) converted_ = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 0, s->format->format);
+        if (!converted_) return;
+        SDL_BlitSurface(page_, nullptr, converted_, nullptr);
+        SDL_BlitScaled(converted_, nullptr, s, &d);
+    }
+
+    // The picture's place in a w x h window: aspect kept, whole-number steps once it fits twice, centred.
+    static SDL_Rect Fit(int w, int h) {
+        SDL_Rect d;
+        if (w >= 1280 && h >= 960) {
+            int k = std::min(w / 640, h / 480);
+            d.w = 640 * k;
+            d.h = 480 * k;
+        } else if (w * 480 <= h * 640) {
+            d.w = w;
+            d.h = w * 480 / 640;
+        } else {
+            d.h = h;
+            d.w = h * 640 / 480;
+        }
+        d.x = (w - d.w) / 2;
+        d.y = (h - d.h) / 2;
+        return d;
+    }
+
     void UpdateIntegerScale() {
+        if (!renderer_) return;
         int w, h;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         // Whole-number steps when the window holds at least twice the picture; smooth letterboxing below that.
@@ -240,10 +372,24 @@ private:
         SDL_SetWindowGrab(window_, full ? SDL_FALSE : SDL_TRUE);
     }
 
+    // Window coordinates to the 640 x 480 page; the bars map to the nearest edge, so 0 and 639 are reachable.
     void MouseTo(int x, int y) {
-        float lx, ly;
-        SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
-        InputMouseMove(int(lx), int(ly));
+        // The renderer's logical size already turned the event's position into page coordinates.
+        if (useRenderer_) {
+            InputMouseMove(x, y);
+            return;
+        }
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        int ww, wh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (!s || ww <= 0 || wh <= 0) return;
+        // The surface may have more pixels than the window has points.
+        int px = int(int64_t(x) * s->w / ww), py = int(int64_t(y) * s->h / wh);
+        SDL_Rect d = Fit(s->w, s->h);
+        if (d.w <= 0 || d.h <= 0) return;
+        int lx = px < d.x ? -1 : (px - d.x) * 640 / d.w;
+        int ly = py < d.y ? -1 : (py - d.y) * 480 / d.h;
+        InputMouseMove(lx, ly);
     }
 
     void Handle(const SDL_Event& e) {
@@ -262,11 +408,7 @@ private:
                     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateIntegerScale(); [[fallthrough]];
                     case SDL_WINDOWEVENT_EXPOSED:
                         // Repaint from what was last shown; the game itself never sees a paint.
-                        if (haveFrame_) {
-                            SDL_RenderClear(renderer_);
-                            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-                            SDL_RenderPresent(renderer_);
-                        }
+                        if (ready_) Show();
                         break;
                     default: break;
                 }
@@ -305,6 +447,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* page_ = nullptr;
+    SDL_Surface* converted_ = nullptr;
+    SDL_Color colours_[256] = {};
+    std::vector<int> column_;  // source column of each destination column
+    bool useRenderer_ = false;
+    bool ready_ = false;
     bool haveFrame_ = false;
     bool started_ = false;
     bool scripted_ = false;
@@ -312,9 +460,28 @@ private:
 };
 }  // namespace
 
+// Parameters, comma-separated: "renderer" presents through SDL's renderer; "script=PATH" (last, as the path may
+// hold commas) plays an input script.
 std::unique_ptr<VideoBackend> MakeSdlVideo(const std::string& params) {
     auto v = std::make_unique<SdlVideo>();
-    if (params.rfind("script=", 0) == 0) v->LoadScript(params.substr(7));
+    size_t at = 0;
+    while (at < params.size()) {
+        if (params.compare(at, 7, "script=") == 0) {
+            v->LoadScript(params.substr(at + 7));
+            break;
+        }
+        size_t comma = params.find(',', at);
+        std::string word = params.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (word == "renderer") {
+            v->UseRenderer();
+        } else if (!word.empty()) {
+            std::fprintf(stderr, "vornak: the sdl video backend has no parameter \"%s\" (it takes renderer)\n",
+                         word.c_str());
+            return nullptr;
+        }
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
     v->Start();
     return v;
 }
