@@ -33,7 +33,7 @@ FILE* gSink = nullptr;
 bool gCapture = false;
 std::string gCaptured;
 
-void Emit(const char* format, va_list args) {
+__attribute__((format(printf, 1, 0))) void Emit(const char* format, va_list args) {
     std::lock_guard<std::mutex> lock(gSinkLock);
     if (!gSink && !gCapture) return;
     char text[2048];
@@ -45,7 +45,9 @@ void Emit(const char* format, va_list args) {
     }
 }
 
-void FormatDebugText(const char* format, va_list args) { std::vsnprintf(gDebugText, sizeof gDebugText, format, args); }
+__attribute__((format(printf, 1, 0))) void FormatDebugText(const char* format, va_list args) {
+    std::vsnprintf(gDebugText, sizeof gDebugText, format, args);
+}
 }  // namespace
 
 bool SetTraceSink(const char* where) {
