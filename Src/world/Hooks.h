@@ -6,8 +6,15 @@ struct WorldHooks {
     // The map view and its objects.
     void (*drawAllObjectsOnMap)(int all, int redraw);
     void (*centreViewOnActiveUnit)();
-    void (*loadMapImage)(int map);
+    bool (*loadMapImage)(int map);
     void (*drawHexGridIfOn)();
+    // The map objects (the unit sprites' table and their save-unders).
+    int (*allocMapObject)(int width, int height);
+    void (*freeMapObject)(int index);
+    void (*setUnitObject)(int index, int player, int slot, int facing);
+    void (*setObjectHidden)(int index, bool hidden);
+    void (*forgetObjectBackgrounds)();
+    void (*getUnitShapeSize)(int equipment, int* width, int* height);
     // The screens.
     void (*updateMainButtons)();
     void (*closeUnitInfoPanel)();
@@ -23,7 +30,20 @@ void HookUpWorld();
 
 inline void DrawAllObjectsOnMap(int all, int redraw) { gWorldHooks.drawAllObjectsOnMap(all, redraw); }
 inline void CentreViewOnActiveUnit() { gWorldHooks.centreViewOnActiveUnit(); }
-inline void LoadMapImage(int map) { gWorldHooks.loadMapImage(map); }
+inline bool LoadMapImage(int map) { return gWorldHooks.loadMapImage(map); }
+// Map objects: -1 when there is no object or no room for its save-under.
+inline int AllocMapObject(int width, int height) { return gWorldHooks.allocMapObject(width, height); }
+inline void FreeMapObject(int index) { gWorldHooks.freeMapObject(index); }
+inline void SetUnitObject(int index, int player, int slot, int facing) {
+    gWorldHooks.setUnitObject(index, player, slot, facing);
+}
+inline void SetObjectHidden(int index, bool hidden) { gWorldHooks.setObjectHidden(index, hidden); }
+// The pictures saved under the objects belong to the old map image.
+inline void ForgetObjectBackgrounds() { gWorldHooks.forgetObjectBackgrounds(); }
+// Unit picture frame 0 size of an equipment.
+inline void GetUnitShapeSize(int equipment, int* width, int* height) {
+    gWorldHooks.getUnitShapeSize(equipment, width, height);
+}
 // Draws the grid into the map image when it is switched on.
 inline void DrawHexGridIfOn() { gWorldHooks.drawHexGridIfOn(); }
 inline void UpdateMainButtons() { gWorldHooks.updateMainButtons(); }
