@@ -31,7 +31,9 @@ bool ViewLoadMapImage(int mapNumber);
 // The tile file name of a map, column and row ("map%i%i%i.shp", two digits of map below 10); false when the
 // numbers do not fit the name.
 bool GetMapTileName(int mapNumber, int column, int row, char* out, int outSize);
-void DrawHexOverlay(int column, int row);
+// The world reaches DrawHexOverlay, CentreViewOnTwoObjects, ShowCombatPreview and SetMapLayer through its
+// hooks; these are the routines installed there.
+void ViewDrawHexOverlay(int column, int row);
 void DrawAllHexOverlays();
 void DrawBlownBridges();
 
@@ -45,7 +47,7 @@ void CentreViewOnPixel(int x, int y);
 void CentreViewOnHex(int column, int row);
 void CentreViewOnDeployHex(const UnitRecord* unit);
 bool CentreViewOnObject(int object);
-bool CentreViewOnTwoObjects(const UnitRecord* unitA, const UnitRecord* unitB);
+bool ViewCentreViewOnTwoObjects(const UnitRecord* unitA, const UnitRecord* unitB);
 // Copies the visible part of the map image onto the back buffer at the viewport; a picture smaller than the
 // viewport is clamped and the rest of the viewport filled. The viewport is added as dirty.
 void BlitMapWindow(int scrollX, int scrollY);
@@ -57,12 +59,12 @@ void DrawStrategicMap();
 void ToggleStrategicMap();
 
 // Layers.
-void SetMapLayer(bool air);
+void ViewSetMapLayer(int air);
 
 // Unit status.
 void ShowUnitStatus(const UnitRecord* unit, bool inStatusBar, bool noFuelAmmo);
-void ShowCombatPreview(const UnitRecord* attacker, const UnitRecord* defender, int attackerLosses,
-                       int defenderLosses);
+void ViewShowCombatPreview(const UnitRecord* attacker, const UnitRecord* defender, int attackerLosses,
+                           int defenderLosses);
 
 // Installs the map view's routines the rules call: objects, the map picture and the grid.
 void HookUpView();

@@ -2,6 +2,7 @@
 #include "world/Hooks.h"
 
 #include "shell/Hooks.h"
+#include "world/CombatPending.h"
 #include "world/Phase.h"
 #include "platform/Banned.h"
 
@@ -35,6 +36,12 @@ constexpr WorldHooks kNoHooks = {
             if (width) *width = 60;
             if (height) *height = 50;
         },
+    // Counted, so that the rules' tests see the sprites leave the picture when they should.
+    .restoreObjectBackgrounds = [] { gObjectBackgroundRestores++; },
+    .drawHexOverlay = [](int, int) {},
+    .centreViewOnTwoObjects = [](const UnitRecord*, const UnitRecord*) { return false; },
+    .showCombatPreview = [](const UnitRecord*, const UnitRecord*, int, int) {},
+    .setMapLayer = [](int) {},
     .updateMainButtons = [] {},
     .closeUnitInfoPanel = [] {},
     .isEmailGame = [] { return false; },

@@ -2,6 +2,8 @@
 // start-up, each doing nothing until then, so that the rules run headless with no view linked.
 #pragma once
 
+struct UnitRecord;
+
 struct WorldHooks {
     // The map view and its objects.
     void (*drawAllObjectsOnMap)(int all, int redraw);
@@ -15,6 +17,13 @@ struct WorldHooks {
     void (*setObjectHidden)(int index, bool hidden);
     void (*forgetObjectBackgrounds)();
     void (*getUnitShapeSize)(int equipment, int* width, int* height);
+    void (*restoreObjectBackgrounds)();
+    // The map view.
+    void (*drawHexOverlay)(int column, int row);
+    bool (*centreViewOnTwoObjects)(const UnitRecord* a, const UnitRecord* b);
+    void (*showCombatPreview)(const UnitRecord* attacker, const UnitRecord* defender, int attackerLosses,
+                              int defenderLosses);
+    void (*setMapLayer)(int air);
     // The screens.
     void (*updateMainButtons)();
     void (*closeUnitInfoPanel)();
@@ -46,6 +55,19 @@ inline void GetUnitShapeSize(int equipment, int* width, int* height) {
 }
 // Draws the grid into the map image when it is switched on.
 inline void DrawHexGridIfOn() { gWorldHooks.drawHexGridIfOn(); }
+// Takes every sprite out of the map image (puts back what was saved under it).
+inline void RestoreObjectBackgrounds() { gWorldHooks.restoreObjectBackgrounds(); }
+// Redraws a hex's owner flag and markers into the map image.
+inline void DrawHexOverlay(int column, int row) { gWorldHooks.drawHexOverlay(column, row); }
+inline bool CentreViewOnTwoObjects(const UnitRecord* a, const UnitRecord* b) {
+    return gWorldHooks.centreViewOnTwoObjects(a, b);
+}
+inline void ShowCombatPreview(const UnitRecord* attacker, const UnitRecord* defender, int attackerLosses,
+                              int defenderLosses) {
+    gWorldHooks.showCombatPreview(attacker, defender, attackerLosses, defenderLosses);
+}
+// Shows the air layer's units (air set) or the surface layer's.
+inline void SetMapLayer(int air) { gWorldHooks.setMapLayer(air); }
 inline void UpdateMainButtons() { gWorldHooks.updateMainButtons(); }
 inline void CloseUnitInfoPanel() { gWorldHooks.closeUnitInfoPanel(); }
 inline bool IsEmailGame() { return gWorldHooks.isEmailGame(); }

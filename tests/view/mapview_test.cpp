@@ -1,0 +1,193 @@
+// The map picture built from its tiles and the view onto it: clamping, filling, clipping and what is presented.
+#include <gtest/gtest.h>
+
+#include "MapFixture.h"
+#include "shell/Draw.h"
+#include "shell/Loop.h"
+
+namespace {
+struct MapView : MapScreen {
+    // The back page's viewport pixel (x, y), relative to the viewport's corner.
+    uint8_t ViewAt(const std::vector<uint8_t>& back, int x, int y) {
+        return back[size_t(gViewRect.top + y) * 640 + gViewRect.left + x];
+    }
+    static bool Covers(const DirtyRect& r, int l, int t, int rr, int b) {
+        return r.left <= l && r.top <= t && r.right >= rr && r.bottom >= b;
+    }
+};
+}  // namespace
+
+TEST(MapTileNames, MapColumnRow) {
+    struct Case {
+        int map, column, row;
+        const char* name;
+    } cases[] = {{7, 0, 0, "map0700.shp"}, {7, 1, 0, "map0710.shp"},  {7, 2, 0, "map0720.shp"},
+                 {7, 0, 1, "map0701.shp"}, {12, 0, 0, "map1200.shp"}, {12, 2, 3, "map1223.shp"}};
+    for (const Case& c : cases) {
+        char name[32];
+        ASSERT_TRUE(GetMapTileName(c.map, c.column, c.row, name, sizeof name));
+        EXPECT_STREQ(name, c.name);
+    }
+    char name[32];
+    EXPECT_FALSE(GetMapTileName(100, 0, 0, name, sizeof name));
+    EXPECT_FALSE(GetMapTileName(-1, 0, 0, name, sizeof name));
+}
+
+TEST_F(MapView, TilesBuildThePictureAndItsHexSize) {
+    std::memset(gMapWindow.pixels, 3, size_t(1920) * 1920);
+    WriteTiles(7, 2, 3);  // 1280 x 1440
+    ASSERT_TRUE(LoadMapImage(7));
+    EXPECT_EQ(gCurrentMap, 7);
+    EXPECT_EQ(gMapPixelWidth, 1280);
+    EXPECT_EQ(gMapPixelHeight, 1440);
+    int hx = 0, hy = 0;
+    MapPixelToHex(1279, 1439, &hx, &hy);
+    EXPECT_EQ(gGameMap.width, hx + 1);
+    EXPECT_EQ(gGameMap.height, hy + 1);
+    // Every pixel of the picture is its tile's; the third column and the fourth row are untouched.
+    for (int y : {0, 479, 480, 1439})
+        for (int x : {0, 639, 640, 1279}) {
+            const std::vector<uint8_t> tile = TexturedTile(0, 0, 1, 1);  // only to reuse the texture rule below
+            (void)tile;
+            uint32_t v = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+            v ^= v >> 13;
+            EXPECT_EQ(MapAt(x, y), uint8_t(16 + v % 200)) << x << "," << y;
+        }
+    EXPECT_EQ(MapAt(1280, 10), 3);
+    EXPECT_EQ(MapAt(1919, 1919), 3);
+    EXPECT_EQ(MapAt(10, 1440), 3);
+}
+
+TEST_F(MapView, AMissingFirstTileFailsAndLeavesThePicture) {
+    WriteTiles(4, 3, 4);
+    ASSERT_TRUE(LoadMapImage(4));
+    const std::vector<uint8_t> before = MapImage();
+    EXPECT_FALSE(LoadMapImage(9));
+    EXPECT_EQ(gCurrentMap, -1);
+    EXPECT_EQ(MapImage(), before);
+    EXPECT_EQ(gMapPixelWidth, 1920);  // the old picture is still what the view shows
+    // A tile that is not a picture counts as missing.
+    Put(dir / "map0900.shp", "not a shape file");
+    EXPECT_FALSE(LoadMapImage(9));
+    EXPECT_EQ(MapImage(), before);
+}
+
+TEST_F(MapView, AnOversizedTileIsCutToItsCell) {
+    std::memset(gMapWindow.pixels, 3, size_t(1920) * 1920);
+    WriteTiles(5, 2, 2, 700, 530);  // each tile 60 too wide and 50 too high
+    ASSERT_TRUE(LoadMapImage(5));
+    EXPECT_EQ(gMapPixelWidth, 1280);
+    EXPECT_EQ(gMapPixelHeight, 960);
+    // The tile of column 1 starts at 640 whatever its neighbour held; nothing spills past the picture.
+    uint32_t v = uint32_t(640) * 73856093u ^ uint32_t(0) * 19349663u;
+    v ^= v >> 13;
+    EXPECT_EQ(MapAt(640, 0), uint8_t(16 + v % 200));
+    EXPECT_EQ(MapAt(1280, 5), 3);
+    EXPECT_EQ(MapAt(5, 960), 3);
+}
+
+TEST_F(MapView, ViewportsAreOrderedOrIgnored) {
+    SetViewport(600, 400, 10, 20, false);
+    EXPECT_EQ(gViewRect.left, 10);
+    EXPECT_EQ(gViewRect.top, 20);
+    EXPECT_EQ(gViewRect.right, 600);
+    EXPECT_EQ(gViewRect.bottom, 400);
+    EXPECT_EQ(gViewPane.x0, 10);
+    EXPECT_EQ(gViewPane.y1, 400);
+    for (const ViewRect r : {ViewRect{-1, 0, 100, 100}, ViewRect{0, 0, 640, 100}, ViewRect{0, 0, 100, 480}}) {
+        SetViewport(r.left, r.top, r.right, r.bottom, false);
+        EXPECT_EQ(gViewRect.left, 10);
+        EXPECT_EQ(gViewRect.right, 600);
+    }
+}
+
+TEST_F(MapView, CentringClampsToThePicture) {
+    WriteTiles(2, 3, 4);
+    ASSERT_TRUE(LoadMapImage(2));
+    SetViewport(0, 0, 639, 399, false);
+    CentreViewOnPixel(1900, 1900);
+    EXPECT_EQ(gMapScrollX, 1920 - 640 - 1);
+    EXPECT_EQ(gMapScrollY, 1920 - 400 - 1);
+    CentreViewOnPixel(5, 5);
+    EXPECT_EQ(gMapScrollX, 0);
+    EXPECT_EQ(gMapScrollY, 0);
+    // An object already 100 pixels inside the view: no move.
+    const int o = AllocMapObject(60, 50);
+    ASSERT_GE(o, 0);
+    CentreViewOnPixel(1000, 1000);
+    const int sx = gMapScrollX, sy = gMapScrollY;
+    gMapObjects[o].centreX = int16_t(sx + 130), gMapObjects[o].centreY = int16_t(sy + 140);
+    EXPECT_FALSE(CentreViewOnObject(o));
+    EXPECT_EQ(gMapScrollX, sx);
+    // One far off is brought to the middle.
+    gMapObjects[o].centreX = 300, gMapObjects[o].centreY = 1700;
+    gMapMoved = 0;
+    EXPECT_TRUE(CentreViewOnObject(o));
+    EXPECT_EQ(gMapScrollX, 0);
+    EXPECT_EQ(gMapScrollY, 1700 - 200);
+    EXPECT_EQ(gMapMoved, 1);
+    EXPECT_FALSE(CentreViewOnObject(-1));
+}
+
+TEST_F(MapView, ASmallPictureIsClampedAndTheRestFilled) {
+    WriteTiles(6, 1, 1, 400, 300);  // a picture smaller than the viewport
+    ASSERT_TRUE(LoadMapImage(6));
+    ASSERT_EQ(gMapPixelWidth, 400);
+    SetViewport(20, 30, 619, 449, false);
+    // Centring and the scroll's lowering never go below 0, so the picture shows from its corner.
+    CentreViewOnPixel(350, 250);
+    EXPECT_EQ(gMapScrollX, 0);
+    EXPECT_EQ(gMapScrollY, 0);
+    gMapScrollX = 100;
+    SetViewport(20, 30, 619, 449, false);
+    EXPECT_EQ(gMapScrollX, 0);
+    ClearDirtyRects();
+    LockMainBuffer();
+    std::memset(gMainBufferWindow.pixels, 9, 640 * 480);
+    UnlockMainBuffer();
+    BlitMapWindow(gMapScrollX, gMapScrollY);
+    const std::vector<uint8_t> back = Back();
+    for (int y : {0, 150, 299})
+        for (int x : {0, 200, 399}) EXPECT_EQ(ViewAt(back, x, y), MapAt(x, y)) << x << "," << y;
+    EXPECT_EQ(ViewAt(back, 400, 0), kMapBeyondColour);
+    EXPECT_EQ(ViewAt(back, 599, 419), kMapBeyondColour);
+    EXPECT_EQ(ViewAt(back, 0, 300), kMapBeyondColour);
+    EXPECT_EQ(back[size_t(29) * 640 + 20], 9);  // outside the viewport: untouched
+    EXPECT_EQ(back[size_t(30) * 640 + 620], 9);
+    // The viewport is presented.
+    bool covered = gDirtyAll != 0;
+    for (int i = 0; i < gDirtyRectCount; i++) covered |= Covers(gDirtyRects[i], 20, 30, 620, 450);
+    EXPECT_TRUE(covered);
+}
+
+TEST_F(MapView, NoPictureDividesByNothing) {
+    gMapPixelWidth = gMapPixelHeight = 0;
+    SetViewport(0, 0, 639, 479, false);
+    CentreViewOnPixel(100, 100);
+    EXPECT_EQ(gMapScrollX, 0);
+    LockMainBuffer();
+    std::memset(gMainBufferWindow.pixels, 9, 640 * 480);
+    UnlockMainBuffer();
+    gStrategicMap = 1;
+    RedrawMapView();  // the strategic view of an empty picture: the viewport is filled, nothing is scaled
+    EXPECT_EQ(Back()[size_t(100) * 640 + 100], 0);
+    gStrategicMap = 0;
+    BlitMapWindow(0, 0);
+    EXPECT_EQ(Back()[size_t(479) * 640 + 639], kMapBeyondColour);
+}
+
+TEST_F(MapView, TheStrategicViewFitsThePictureIntoTheViewport) {
+    WriteTiles(8, 3, 4);  // 1920 x 1920 into 640 x 400: scaled to the height
+    ASSERT_TRUE(LoadMapImage(8));
+    SetViewport(0, 0, 639, 399, false);
+    gStrategicMap = 1;
+    RedrawMapView();
+    EXPECT_EQ(gStrategicRect.top, 0);
+    EXPECT_EQ(gStrategicRect.bottom, 399);
+    EXPECT_EQ(gStrategicRect.left, 319 - 200);
+    EXPECT_EQ(gStrategicRect.right, 319 + 200);
+    const std::vector<uint8_t> back = Back();
+    EXPECT_EQ(back[size_t(200) * 640 + 10], 0);  // beside the picture: filled
+    EXPECT_EQ(back[size_t(0) * 640 + 119], MapAt(0, 0));
+    gStrategicMap = 0;
+}
