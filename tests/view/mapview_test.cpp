@@ -4,6 +4,7 @@
 #include "MapFixture.h"
 #include "shell/Draw.h"
 #include "shell/Loop.h"
+#include "shell/Palette.h"
 
 namespace {
 struct MapView : MapScreen {
@@ -190,4 +191,79 @@ TEST_F(MapView, TheStrategicViewFitsThePictureIntoTheViewport) {
     EXPECT_EQ(back[size_t(200) * 640 + 10], 0);  // beside the picture: filled
     EXPECT_EQ(back[size_t(0) * 640 + 119], MapAt(0, 0));
     gStrategicMap = 0;
+}
+
+namespace {
+// Tiles whose every hex is one field colour (read through the rules' own pixel-to-hex rule), so that a look at the
+// picture shows the hexes where the rules have them.
+void WriteHexTiles(const std::string& folder, int map) {
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 3; c++) {
+            std::vector<uint8_t> px(640 * 480);
+            for (int y = 0; y < 480; y++)
+                for (int x = 0; x < 640; x++) {
+                    int hx = 0, hy = 0;
+                    MapPixelToHex(c * 640 + x, r * 480 + y, &hx, &hy);
+                    px[size_t(y) * 640 + x] = uint8_t(40 + (hx * 3 + hy * 5) % 7);
+                }
+            char name[32];
+            GetMapTileName(map, c, r, name, sizeof name);
+            const std::vector<uint8_t> t = BuildShapeFile({EncodeShapeBlock(px.data(), 640, 480, 640, 255, 0, 0)});
+            std::ofstream(folder + name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(t.data()), std::streamsize(t.size()));
+        }
+}
+// The back page as a PPM in the designed palette, for a look at what the view draws (VK_VIEW_PICTURES=folder).
+void WritePicture(const std::vector<uint8_t>& back, const char* name) {
+    const char* folder = std::getenv("VK_VIEW_PICTURES");
+    if (!folder) return;
+    DdPaletteEntry pal[256];
+    BuildDesignedPalette(pal);
+    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
+    out << "P6\n640 480\n255\n";
+    for (uint8_t p : back) out << char(pal[p].red) << char(pal[p].green) << char(pal[p].blue);
+}
+}  // namespace
+
+TEST_F(MapView, TheViewShowsItsUnitsWhereTheirHexesAre) {
+    WriteHexTiles(dir.path, 11);
+    ASSERT_TRUE(LoadMapImage(11));
+    SetViewport(0, 0, 639, 399, false);
+    // A marker sprite, a ring with a transparent middle, drawn into the picture after the save as the sprite pass
+    // does.
+    std::vector<uint8_t> ring(40 * 30, 255);
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 40; x++)
+            if (x < 3 || x > 36 || y < 3 || y > 26) ring[size_t(y) * 40 + x] = 252;
+    const std::vector<uint8_t> sprite = BuildShapeFile({EncodeShapeBlock(ring.data(), 40, 30, 40, 255, 20, 15)});
+    std::vector<int> objects;
+    for (int i = 0; i < 20; i++) {
+        UnitRecord* u = GetUnit(0, i);
+        u->mapObject = -1, u->state = 2, u->x = uint16_t(3 + i % 5 * 2), u->y = uint16_t(2 + i / 5 * 2);
+        const int o = AllocMapObject(40, 30);
+        ASSERT_GE(o, 0);
+        u->mapObject = int16_t(o);
+        SetUnitObject(o, 0, i, 0);
+        objects.push_back(o);
+    }
+    CentreViewOnHex(7, 5);
+    const std::vector<uint8_t> clean = MapImage();
+    SaveAllObjectBackgrounds();
+    for (int o : objects) DrawShape(&gMapPane, sprite.data(), 0, gMapObjects[o].centreX, gMapObjects[o].centreY);
+    RedrawMapView();
+    std::vector<uint8_t> back = Back();
+    WritePicture(back, "tactical.ppm");
+    // Each ring sits around its hex centre on the screen, and the middle shows the hex's field.
+    for (int o : objects) {
+        const int sx = gMapObjects[o].centreX - gMapScrollX, sy = gMapObjects[o].centreY - gMapScrollY;
+        if (sx < 20 || sy < 15 || sx > 619 || sy > 384) continue;
+        EXPECT_EQ(back[size_t(sy - 15) * 640 + sx], 252) << o;
+        EXPECT_EQ(back[size_t(sy) * 640 + sx], clean[size_t(gMapObjects[o].centreY) * 1920 + gMapObjects[o].centreX]);
+    }
+    gStrategicMap = 1;
+    RedrawMapView();
+    WritePicture(Back(), "strategic.ppm");
+    gStrategicMap = 0;
+    // The strategic view took the sprites out of the picture.
+    EXPECT_EQ(MapImage(), clean);
 }
