@@ -5,6 +5,7 @@
 #include "shell/Draw.h"
 #include "shell/Loop.h"
 #include "shell/Palette.h"
+#include "world/Scenario.h"
 
 namespace {
 struct MapView : MapScreen {
@@ -266,4 +267,36 @@ TEST_F(MapView, TheViewShowsItsUnitsWhereTheirHexesAre) {
     gStrategicMap = 0;
     // The strategic view took the sprites out of the picture.
     EXPECT_EQ(MapImage(), clean);
+}
+
+TEST_F(MapView, HexOverlaysShowTheOwnerAndItsMarker) {
+    WriteTiles(10, 3, 4);
+    OwnedSheet flags, buttons;
+    flags.Set(NumberedSheet(20, 6, 4));  // frame f: colour f + 1
+    buttons.Set(NumberedSheet(13, 4, 2));
+    const ShapeSheet savedFlags = gFlagShapes, savedButtons = gMainButtonShapes;
+    gFlagShapes = flags.sheet, gMainButtonShapes = buttons.sheet;
+    gGameMap.width = 45, gGameMap.height = 40;
+    for (int x = 1; x < 5; x++) GetScenarioHex(x, 1)->bits = 0;
+    GetScenarioHex(4, 1)->bits = 3 | (1u << HEX_SUPPLY_SHIFT) | (1u << HEX_VICTORY0_SHIFT);  // nation 3, both
+    GetScenarioHex(1, 1)->bits = 2 | (1u << (HEX_VICTORY1_SHIFT + 1));                       // victory only
+    GetScenarioHex(2, 1)->bits = 5 | (1u << (HEX_SUPPLY_SHIFT + 2));                         // supply only
+    GetScenarioHex(3, 1)->bits = 4;                                                          // flag only
+    ASSERT_TRUE(LoadMapImage(10));
+    struct Case {
+        int column;
+        uint8_t flag, marker;  // 0: no marker drawn
+    } cases[] = {{4, 3, 13}, {1, 2, 12}, {2, 5, 11}, {3, 4, 0}};
+    for (const Case& c : cases) {
+        int cx = 0, cy = 0;
+        GetHexCenter(c.column, 1, &cx, &cy);
+        EXPECT_EQ(MapAt(cx - 3, cy - 4 + 25), c.flag) << c.column;  // flag w x h at (cx - w / 2, cy - h + 25)
+        const uint8_t under = MapAt(cx - 2, cy - 2 + 29);           // marker at (cx - w / 2, cy - h + 29)
+        if (c.marker)
+            EXPECT_EQ(under, c.marker) << c.column;
+        else
+            EXPECT_GE(under, 16) << c.column;  // the terrain
+    }
+    for (int x = 1; x < 5; x++) GetScenarioHex(x, 1)->bits = 0;
+    gFlagShapes = savedFlags, gMainButtonShapes = savedButtons;
 }
