@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "MapFixture.h"
+#include <filesystem>
+
 #include "shell/Draw.h"
 #include "shell/Loop.h"
 #include "shell/Palette.h"
@@ -72,6 +74,18 @@ TEST_F(MapView, AMissingFirstTileFailsAndLeavesThePicture) {
     Put(dir / "map0900.shp", "not a shape file");
     EXPECT_FALSE(LoadMapImage(9));
     EXPECT_EQ(MapImage(), before);
+    // A missing later tile ends its row; the rows below still come.
+    std::memset(gMapWindow.pixels, 3, size_t(1920) * 1920);
+    WriteTiles(13, 3, 2);
+    char name[32];
+    ASSERT_TRUE(GetMapTileName(13, 1, 0, name, sizeof name));
+    std::filesystem::remove(dir / name);
+    ASSERT_TRUE(LoadMapImage(13));
+    EXPECT_EQ(gMapPixelWidth, 640);
+    EXPECT_EQ(gMapPixelHeight, 960);
+    EXPECT_EQ(MapAt(700, 10), 3);    // (1, 0) missing
+    EXPECT_EQ(MapAt(1300, 10), 3);   // (2, 0) not read after it
+    EXPECT_NE(MapAt(1300, 500), 3);  // row 1 whole
 }
 
 TEST_F(MapView, AnOversizedTileIsCutToItsCell) {
@@ -129,6 +143,18 @@ TEST_F(MapView, CentringClampsToThePicture) {
     EXPECT_EQ(gMapScrollY, 1700 - 200);
     EXPECT_EQ(gMapMoved, 1);
     EXPECT_FALSE(CentreViewOnObject(-1));
+    // Two units: the view moves to the middle between them unless that box reaches into the inner view.
+    const int p = AllocMapObject(60, 50);
+    UnitRecord a{}, b{};
+    a.mapObject = int16_t(o), b.mapObject = int16_t(p);
+    gMapObjects[o].centreX = 1200, gMapObjects[o].centreY = 1200;
+    gMapObjects[p].centreX = 1400, gMapObjects[p].centreY = 1300;
+    gMapScrollX = gMapScrollY = 0;
+    EXPECT_TRUE(CentreViewOnTwoObjects(&a, &b));
+    EXPECT_EQ(gMapScrollX, 1300 - 320);
+    EXPECT_EQ(gMapScrollY, 1250 - 200);
+    EXPECT_FALSE(CentreViewOnTwoObjects(&a, &b));  // now in the middle: no move
+    EXPECT_FALSE(CentreViewOnTwoObjects(&a, nullptr));
 }
 
 TEST_F(MapView, ASmallPictureIsClampedAndTheRestFilled) {

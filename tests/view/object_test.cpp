@@ -4,6 +4,8 @@
 #include "MapFixture.h"
 #include "shell/Raster.h"
 #include "world/Hex.h"
+#include "world/Phase.h"
+#include "world/Scenario.h"
 
 namespace {
 struct Objects : MapScreen {
@@ -150,4 +152,35 @@ TEST_F(Objects, TheWorldsUnitsGetTheirObjectsThroughTheHooks) {
     SaveAllObjectBackgrounds();
     ForgetObjectBackgrounds();
     EXPECT_FALSE(gMapObjects[o].flags & OBJ_SAVED);
+}
+
+TEST_F(Objects, AnEnemyIsSeenOnlyOnHexesTheViewingSideSees) {
+    const int o = PlaceUnit(2, 4, 30, 30);
+    ASSERT_GE(o, 0);
+    UnitRecord* u = GetUnit(2, 4);
+    u->side = 1;
+    const uint8_t savedFog = gFogOfWar, savedSide = gViewSide;
+    gFogOfWar = 1, gViewSide = 0;
+    SetViewport(0, 0, 639, 399, false);
+    gMapScrollX = gMapScrollY = 0;
+    GetScenarioHex(30, 30)->bits &= ~(3u << HEX_SEEN_SHIFT);
+    gMapObjects[o].flags |= OBJ_VISIBLE, u->flags |= 0x8u;
+    UpdateObjectVisibility(o);
+    EXPECT_FALSE(gMapObjects[o].flags & OBJ_VISIBLE);
+    EXPECT_FALSE(u->flags & 0x8u);
+    EXPECT_EQ(gMapScrollX, 0);                                   // nothing to look at
+    GetScenarioHex(30, 30)->bits |= 1u << (HEX_SEEN_SHIFT + 1);  // the other side's sight is not ours
+    UpdateObjectVisibility(o);
+    EXPECT_FALSE(gMapObjects[o].flags & OBJ_VISIBLE);
+    GetScenarioHex(30, 30)->bits |= 1u << HEX_SEEN_SHIFT;
+    UpdateObjectVisibility(o);
+    EXPECT_TRUE(gMapObjects[o].flags & OBJ_VISIBLE);
+    EXPECT_TRUE(u->flags & 0x8u);
+    EXPECT_GT(gMapScrollX, 0);  // the view went to it
+    // Without fog of war a unit is always seen.
+    gFogOfWar = 0;
+    GetScenarioHex(30, 30)->bits &= ~(3u << HEX_SEEN_SHIFT);
+    UpdateObjectVisibility(o);
+    EXPECT_TRUE(gMapObjects[o].flags & OBJ_VISIBLE);
+    gFogOfWar = savedFog, gViewSide = savedSide;
 }
