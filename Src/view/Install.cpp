@@ -1,11 +1,24 @@
 // What the map view installs in the rules' table at start-up.
 #include "view/MapView.h"
+#include "view/Object.h"
 #include "view/Shading.h"
 #include "platform/Banned.h"
 
-// Nothing is drawn yet but the grid when it is on; the map picture and the objects keep the rules' do-nothing routines.
 void HookUpView() {
     gWorldHooks.drawHexGridIfOn = [] {
         if (gShowHexGrid) DrawHexGrid();
     };
+    // The map image and the map objects.
+    gWorldHooks.loadMapImage = ViewLoadMapImage;
+    gWorldHooks.allocMapObject = ViewAllocMapObject;
+    gWorldHooks.freeMapObject = ViewFreeMapObject;
+    gWorldHooks.setUnitObject = ViewSetUnitObject;
+    gWorldHooks.setObjectHidden = ViewSetObjectHidden;
+    gWorldHooks.forgetObjectBackgrounds = ViewForgetObjectBackgrounds;
+    gWorldHooks.getUnitShapeSize = ViewGetUnitShapeSize;
+    gWorldHooks.restoreObjectBackgrounds = RestoreAllObjectBackgrounds;
+    gWorldHooks.drawHexOverlay = ViewDrawHexOverlay;
+    gWorldHooks.centreViewOnTwoObjects = ViewCentreViewOnTwoObjects;
+    gWorldHooks.showCombatPreview = ViewShowCombatPreview;
+    gWorldHooks.setMapLayer = ViewSetMapLayer;
 }

@@ -1,9 +1,5 @@
-// Placeholders for the map objects and their pool until they land.
+// The move animation's routine for the object table until it lands.
 #include "view/Object.h"
 #include "platform/Banned.h"
 
-void ClearMapObjects() {}
-void ClearActiveObjectList() {}
-bool InitPool(int32_t) { return true; }
-void FreePool() {}
 void SetObjectFacing(int, int) {}

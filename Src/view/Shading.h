@@ -8,4 +8,6 @@
 extern uint8_t gShowHexGrid;
 
 void DrawHexGrid();
+// Switches the grid on or off in the map image.
+void ToggleHexGrid();
 void ReshadeAfterRedraw();

@@ -5,4 +5,5 @@
 uint8_t gShowHexGrid = 0;
 
 void DrawHexGrid() {}
+void ToggleHexGrid() { gShowHexGrid = !gShowHexGrid; }
 void ReshadeAfterRedraw() {}

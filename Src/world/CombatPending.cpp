@@ -20,14 +20,9 @@ void TurnToFace(UnitRecord*, UnitRecord*) {}
 void FaceEachOther(UnitRecord*, UnitRecord*) {}
 int FindFreeMovePath() { return 0; }
 void BuildUnitMovePath(UnitRecord*, int) {}
-bool CentreViewOnTwoObjects(UnitRecord*, UnitRecord*) { return false; }
 void AnimateUnitFiring(UnitRecord*) {}
-void ShowCombatPreview(UnitRecord*, UnitRecord*, int, int) {}
-void SetMapLayer(int) {}
-void DrawHexOverlay(int, int) {}
 int gObjectBackgroundRestores = 0;
 int gMapHoverRefreshes = 0;
-void RestoreObjectBackgrounds() { gObjectBackgroundRestores++; }
 void RefreshMapHover() { gMapHoverRefreshes++; }
 void ShadeUnseenHexes(int) {}
 void MessageAttack(UnitRecord*, UnitRecord*, int, int, int32_t, int) {}

@@ -14,16 +14,12 @@ void TurnToFace(UnitRecord* unit, UnitRecord* target);
 void FaceEachOther(UnitRecord* a, UnitRecord* b);
 int FindFreeMovePath();
 void BuildUnitMovePath(UnitRecord* unit, int slot);
-// Map view, sprites and effects.
-bool CentreViewOnTwoObjects(UnitRecord* a, UnitRecord* b);
+// Sprites and effects (the map view and its objects are reached through world/Hooks.h).
 void AnimateUnitFiring(UnitRecord* unit);
-void ShowCombatPreview(UnitRecord* attacker, UnitRecord* defender, int attackerLosses, int defenderLosses);
-void SetMapLayer(int layer);
-void DrawHexOverlay(int x, int y);
-void RestoreObjectBackgrounds();
 // The map screen's hover: forget the hovered hex and show the status and cursor for the new position.
 void RefreshMapHover();
-// How often the view stand-ins above were asked to act, so that tests can see the rules ask for it.
+// How often the view (its headless hook for the sprites' restore, and the hover stand-in above) was asked to act, so
+// that tests can see the rules ask for it.
 extern int gObjectBackgroundRestores;
 extern int gMapHoverRefreshes;
 void ShadeUnseenHexes(int side);

@@ -7,6 +7,7 @@
 #include "world/Equipment.h"
 #include "world/Map.h"
 #include "world/Move.h"
+#include "world/Hooks.h"
 #include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Scenario.h"

@@ -2,15 +2,46 @@
 #include "world/Hooks.h"
 
 #include "shell/Hooks.h"
+#include "world/CombatPending.h"
 #include "world/Phase.h"
 #include "platform/Banned.h"
 
 namespace {
+// Headless, a unit still needs an object number of its own: a free-list of the 400 indexes stands in.
+bool gHeadlessObjectTaken[400];
+int HeadlessAllocMapObject(int, int) {
+    for (int i = 0; i < 400; i++)
+        if (!gHeadlessObjectTaken[i]) {
+            gHeadlessObjectTaken[i] = true;
+            return i;
+        }
+    return -1;
+}
+void HeadlessFreeMapObject(int index) {
+    if (index >= 0 && index < 400) gHeadlessObjectTaken[index] = false;
+}
+
 constexpr WorldHooks kNoHooks = {
     .drawAllObjectsOnMap = [](int, int) {},
     .centreViewOnActiveUnit = [] {},
-    .loadMapImage = [](int) {},
+    .loadMapImage = [](int) { return true; },
     .drawHexGridIfOn = [] {},
+    .allocMapObject = HeadlessAllocMapObject,
+    .freeMapObject = HeadlessFreeMapObject,
+    .setUnitObject = [](int, int, int, int) {},
+    .setObjectHidden = [](int, bool) {},
+    .forgetObjectBackgrounds = [] {},
+    .getUnitShapeSize =
+        [](int, int* width, int* height) {
+            if (width) *width = 60;
+            if (height) *height = 50;
+        },
+    // Counted, so that the rules' tests see the sprites leave the picture when they should.
+    .restoreObjectBackgrounds = [] { gObjectBackgroundRestores++; },
+    .drawHexOverlay = [](int, int) {},
+    .centreViewOnTwoObjects = [](const UnitRecord*, const UnitRecord*) { return false; },
+    .showCombatPreview = [](const UnitRecord*, const UnitRecord*, int, int) {},
+    .setMapLayer = [](int) {},
     .updateMainButtons = [] {},
     .closeUnitInfoPanel = [] {},
     .isEmailGame = [] { return false; },

@@ -2,12 +2,28 @@
 // start-up, each doing nothing until then, so that the rules run headless with no view linked.
 #pragma once
 
+struct UnitRecord;
+
 struct WorldHooks {
     // The map view and its objects.
     void (*drawAllObjectsOnMap)(int all, int redraw);
     void (*centreViewOnActiveUnit)();
-    void (*loadMapImage)(int map);
+    bool (*loadMapImage)(int map);
     void (*drawHexGridIfOn)();
+    // The map objects (the unit sprites' table and their save-unders).
+    int (*allocMapObject)(int width, int height);
+    void (*freeMapObject)(int index);
+    void (*setUnitObject)(int index, int player, int slot, int facing);
+    void (*setObjectHidden)(int index, bool hidden);
+    void (*forgetObjectBackgrounds)();
+    void (*getUnitShapeSize)(int equipment, int* width, int* height);
+    void (*restoreObjectBackgrounds)();
+    // The map view.
+    void (*drawHexOverlay)(int column, int row);
+    bool (*centreViewOnTwoObjects)(const UnitRecord* a, const UnitRecord* b);
+    void (*showCombatPreview)(const UnitRecord* attacker, const UnitRecord* defender, int attackerLosses,
+                              int defenderLosses);
+    void (*setMapLayer)(int air);
     // The screens.
     void (*updateMainButtons)();
     void (*closeUnitInfoPanel)();
@@ -23,9 +39,35 @@ void HookUpWorld();
 
 inline void DrawAllObjectsOnMap(int all, int redraw) { gWorldHooks.drawAllObjectsOnMap(all, redraw); }
 inline void CentreViewOnActiveUnit() { gWorldHooks.centreViewOnActiveUnit(); }
-inline void LoadMapImage(int map) { gWorldHooks.loadMapImage(map); }
+inline bool LoadMapImage(int map) { return gWorldHooks.loadMapImage(map); }
+// Map objects: -1 when there is no object or no room for its save-under.
+inline int AllocMapObject(int width, int height) { return gWorldHooks.allocMapObject(width, height); }
+inline void FreeMapObject(int index) { gWorldHooks.freeMapObject(index); }
+inline void SetUnitObject(int index, int player, int slot, int facing) {
+    gWorldHooks.setUnitObject(index, player, slot, facing);
+}
+inline void SetObjectHidden(int index, bool hidden) { gWorldHooks.setObjectHidden(index, hidden); }
+// The pictures saved under the objects belong to the old map image.
+inline void ForgetObjectBackgrounds() { gWorldHooks.forgetObjectBackgrounds(); }
+// Unit picture frame 0 size of an equipment.
+inline void GetUnitShapeSize(int equipment, int* width, int* height) {
+    gWorldHooks.getUnitShapeSize(equipment, width, height);
+}
 // Draws the grid into the map image when it is switched on.
 inline void DrawHexGridIfOn() { gWorldHooks.drawHexGridIfOn(); }
+// Takes every sprite out of the map image (puts back what was saved under it).
+inline void RestoreObjectBackgrounds() { gWorldHooks.restoreObjectBackgrounds(); }
+// Redraws a hex's owner flag and markers into the map image.
+inline void DrawHexOverlay(int column, int row) { gWorldHooks.drawHexOverlay(column, row); }
+inline bool CentreViewOnTwoObjects(const UnitRecord* a, const UnitRecord* b) {
+    return gWorldHooks.centreViewOnTwoObjects(a, b);
+}
+inline void ShowCombatPreview(const UnitRecord* attacker, const UnitRecord* defender, int attackerLosses,
+                              int defenderLosses) {
+    gWorldHooks.showCombatPreview(attacker, defender, attackerLosses, defenderLosses);
+}
+// Shows the air layer's units (air set) or the surface layer's.
+inline void SetMapLayer(int air) { gWorldHooks.setMapLayer(air); }
 inline void UpdateMainButtons() { gWorldHooks.updateMainButtons(); }
 inline void CloseUnitInfoPanel() { gWorldHooks.closeUnitInfoPanel(); }
 inline bool IsEmailGame() { return gWorldHooks.isEmailGame(); }

@@ -30,26 +30,5 @@ int16_t gCampaignIx = 0;
 uint8_t gIsCampaign = 0;
 void RecordArmyListSlot(int, int, int, bool) {}
 
-// Map objects: a free-list of 400 indexes until the object table lands.
-namespace {
-bool gObjectTaken[400];
-}
-int AllocMapObject(int, int) {
-    for (int i = 0; i < 400; i++)
-        if (!gObjectTaken[i]) {
-            gObjectTaken[i] = true;
-            return i;
-        }
-    return -1;
-}
-void FreeMapObject(int index) {
-    if (index >= 0 && index < 400) gObjectTaken[index] = false;
-}
-void SetUnitObject(int, int, int, int) {}
-void SetObjectHidden(int, bool) {}
+// Map sprites.
 void ShowUnitExplosion(const UnitRecord*) {}
-void ForgetObjectBackgrounds() {}
-void GetUnitShapeSize(int, int* width, int* height) {
-    if (width) *width = 60;
-    if (height) *height = 50;
-}

@@ -6,16 +6,8 @@
 struct UnitRecord;
 struct UndoSnapshot;
 
-// Map objects (unit sprites).
-int AllocMapObject(int width, int height);
-void FreeMapObject(int index);
-void SetUnitObject(int index, int player, int slot, int facing);
-void SetObjectHidden(int index, bool hidden);
+// Map sprites (the map objects themselves are reached through world/Hooks.h).
 void ShowUnitExplosion(const UnitRecord* unit);
-// The pictures saved under the objects belong to the old map image.
-void ForgetObjectBackgrounds();
-// Unit picture frame 0 size of an equipment.
-void GetUnitShapeSize(int equipment, int* width, int* height);
 // Screens.
 void ShowTurnStartPanel(bool noRecord);
 void ShowScenarioEndPanel();

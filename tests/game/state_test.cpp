@@ -61,6 +61,7 @@ TEST(Keyboard, CommandsWaitForALocalPlayer) {
     gGameMode = STATE_MAP;
     gMapScrollX = 0;
     gMapMoved = 0;
+    gMapPixelWidth = gMapPixelHeight = 1920;  // a full picture behind the view
     HandleAcceleratorCommand(40045);
     EXPECT_EQ(gMapScrollX, 0);
     gActivePlayer = 0;
