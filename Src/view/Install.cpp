@@ -3,9 +3,5 @@
 #include "view/Shading.h"
 #include "platform/Banned.h"
 
-// Nothing is drawn yet but the grid when it is on; the map picture and the objects keep the rules' do-nothing routines.
-void HookUpView() {
-    gWorldHooks.drawHexGridIfOn = [] {
-        if (gShowHexGrid) DrawHexGrid();
-    };
-}
+// The map picture and the objects keep the rules' do-nothing routines until they land.
+void HookUpView() { HookUpShading(); }

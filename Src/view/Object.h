@@ -10,3 +10,4 @@ void ClearActiveObjectList();
 bool InitPool(int32_t bytes);
 void FreePool();
 void SetObjectFacing(int object, int facing);
+void RestoreAllObjectBackgrounds();

@@ -7,3 +7,4 @@ void ClearActiveObjectList() {}
 bool InitPool(int32_t) { return true; }
 void FreePool() {}
 void SetObjectFacing(int, int) {}
+void RestoreAllObjectBackgrounds() {}

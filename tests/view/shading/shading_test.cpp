@@ -1,0 +1,269 @@
+// Shading, zone outlines and the grid on a default map's picture: every one undone leaves the picture as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "shell/Hotspot.h"
+#include "shell/Init.h"
+#include "shell/Palette.h"
+#include "view/Shading.h"
+#include "world/Hex.h"
+#include "world/Map.h"
+#include "world/Move.h"
+#include "world/Phase.h"
+#include "world/Unit.h"
+
+namespace {
+constexpr int kSide = 1920;
+
+// The shading rule worked out by hand from the palette's ramps: two places on along the ramp, round within it;
+// black and 252..255 stay.
+int ShadedByRule(int c) {
+    if (c == 0 || c >= 252) return c;
+    if (c < 16) return 1 + (c - 1 + 2) % 15;           // the greys, 1..15
+    if (c >= 240) return 240 + (c - 240 + 2) % 12;     // leather, 240..251
+    return (c & ~15) + ((c & 15) + 2) % 16;            // the sixteen-colour ramps
+}
+
+// The default 45 x 40 map, painted as its picture would be: per pixel the terrain of the rules' hex, in
+// shading-safe shades with some grain.
+struct MapPicture : ::testing::Test {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kSide) * kSide);
+    std::vector<uint8_t> original;
+    RasterWindow savedWindow{};
+    RasterPane savedPane{};
+    Hotspot* savedList = nullptr;
+    int16_t savedButton = -1;
+
+    void SetUp() override {
+        std::ifstream in(VK_GAME_DIR "scenario/steppe.map", std::ios::binary);
+        ASSERT_TRUE(in) << "the default map is missing from the built data set";
+        in.read(reinterpret_cast<char*>(&gGameMap), sizeof gGameMap);
+        ASSERT_EQ(in.gcount(), std::streamsize(sizeof gGameMap));
+        ASSERT_EQ(gGameMap.width, 45);
+        ASSERT_EQ(gGameMap.height, 40);
+        static const uint8_t kRampOf[18] = {32, 48, 64, 80, 128, 144, 160, 176, 192, 96, 112, 16, 208, 224, 48, 64, 80, 128};
+        uint32_t seed = 12345;
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px) {
+                int hx = 0, hy = 0;
+                MapPixelToHex(px, py, &hx, &hy);
+                const int terrain = GetHexTerrain(hx, hy) % 18;
+                seed = seed * 1103515245u + 12345u;
+                pixels[size_t(py) * kSide + px] = uint8_t(kRampOf[terrain] + 3 + (seed >> 16) % 8 + (terrain & 1));
+            }
+        // A few colours the shading must leave alone or wrap: black, the unshaded top entries, ramp ends.
+        const uint8_t special[] = {0, 252, 253, 254, 1, 13, 14, 15, 30, 31, 240, 251, kOutlineColour, kGridColour};
+        for (size_t i = 0; i < sizeof special; ++i) pixels[size_t(400 + i) * kSide + 400] = special[i];
+        original = pixels;
+        savedWindow = gMapWindow, savedPane = gMapPane;
+        gMapWindow = RasterWindow{pixels.data(), kSide - 1, kSide - 1, 0, 0};
+        gMapPane = RasterPane{&gMapWindow, 0, 0, kSide - 1, kSide - 1};
+        savedList = gHotspotList, savedButton = gActiveButton;
+        ResetHexShadeCache();
+        gGridDotCount = 0;
+        gHexGridOn = 0;
+        gActivePlayer = 0;
+        gPlayerSlots[0].computer = 0;
+        gPlayerSlots[0].side = 0;
+        gViewSide = 0;
+    }
+    void TearDown() override {
+        gMapWindow = savedWindow, gMapPane = savedPane;
+        gHotspotList = savedList, gActiveButton = savedButton;
+        ResetHexShadeCache();
+    }
+    uint8_t At(int x, int y) const { return pixels[size_t(y) * kSide + x]; }
+    uint8_t Was(int x, int y) const { return original[size_t(y) * kSide + x]; }
+    bool Unchanged() const { return pixels == original; }
+
+    // The reachable zone: hexes within `radius` of (cx, cy); all else out of reach in both halves.
+    static void ZoneAround(int cx, int cy, int radius) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 45; ++x)
+                for (auto& h : gMoveGrid[y][x].half)
+                    h.state = GetHexDistance(cx, cy, x, y) <= radius ? uint16_t(5) : uint16_t(MOVE_UNREACHED);
+    }
+
+    // Written only on request, to look at: PNG through `convert`.
+    void WritePicture(const char* name, int x0, int y0, int w, int h) const {
+        const char* dir = std::getenv("VK_SHADING_PICTURES");
+        if (!dir) return;
+        DdPaletteEntry pal[256];
+        BuildDesignedPalette(pal);
+        std::string path = std::string(dir) + "/" + name + ".ppm";
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << w << " " << h << "\n255\n";
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const DdPaletteEntry& e = pal[At(x, y)];
+                out.put(char(e.red)).put(char(e.green)).put(char(e.blue));
+            }
+    }
+};
+}  // namespace
+
+TEST(ShadeRemap, IsThePalettesRampPermutationWithItsInverse) {
+    FillRemap();
+    const int examples[][2] = {{1, 3}, {13, 15}, {14, 1}, {15, 2}, {16, 18}, {30, 16}, {0, 0}, {252, 252}, {255, 255}};
+    for (const auto& e : examples) EXPECT_EQ(gShadeRemap[e[0]], e[1]) << e[0];
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(gShadeRemap[c], ShadedByRule(c)) << c;
+        EXPECT_EQ(gUnshadeRemap[gShadeRemap[c]], c) << c;
+    }
+}
+
+TEST_F(MapPicture, ShadingEveryHexRemapsEachPixelOnceAndUnshadingRestoresThePicture) {
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 45; ++x) ShadeHex(x, y, 0);
+    // The hexes tile the picture: every pixel of the map's hexes is remapped exactly once, none beyond them.
+    int64_t agree = 0, disagree = 0;
+    const int right = GetHexCenterX(44) + 29, bottom = GetHexCenterY(1, 39) + 24;
+    for (int py = 0; py < kSide; ++py)
+        for (int px = 0; px < kSide; ++px) {
+            const int now = At(px, py), was = Was(px, py);
+            ASSERT_TRUE(now == was || now == ShadedByRule(was)) << px << "," << py;
+            if (px > right || py > bottom) {
+                ASSERT_EQ(now, was) << px << "," << py;
+                continue;
+            }
+            int hx, hy;
+            const bool inMap = MapPixelToHex(px, py, &hx, &hy) && hx < 45 && hy < 40;
+            ((now == ShadedByRule(was)) == inMap || (now == was && ShadedByRule(was) == was) ? agree : disagree)++;
+        }
+    // The rules' nearest-centre hexes and the painted spans differ at most on edge pixels.
+    EXPECT_LT(disagree, agree / 100);
+    WritePicture("shaded_all", 0, 0, 1000, 800);
+    // Shading twice with the same state changes nothing.
+    const std::vector<uint8_t> shaded = pixels;
+    ShadeHex(7, 7, 0);
+    EXPECT_EQ(pixels, shaded);
+    UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, OneHexShadesItsSpansAndNothingElse) {
+    const int left = HexBoxLeft(10), top = HexBoxTop(10, 9);  // centre (435, 450)
+    EXPECT_EQ(left, 406);
+    EXPECT_EQ(top, 426);
+    ShadeHex(10, 9, 0);
+    struct Row {
+        int r, first, last;  // remapped columns of the box, inclusive
+    } rows[] = {{0, 15, 44}, {25, 0, 59}, {49, 14, 44}};
+    for (const Row& row : rows) {
+        const int y = top + row.r;
+        EXPECT_EQ(At(left + row.first, y), ShadedByRule(Was(left + row.first, y))) << row.r;
+        EXPECT_EQ(At(left + row.last, y), ShadedByRule(Was(left + row.last, y))) << row.r;
+        if (row.first > 0) {
+            EXPECT_EQ(At(left + row.first - 1, y), Was(left + row.first - 1, y)) << row.r;
+        }
+        EXPECT_EQ(At(left + row.last + 1, y), Was(left + row.last + 1, y)) << row.r;
+    }
+    EXPECT_EQ(At(left + 30, top - 1), Was(left + 30, top - 1));
+    EXPECT_EQ(At(left + 30, top + 50), Was(left + 30, top + 50));
+    ShadeHex(10, 9, 1);
+    EXPECT_TRUE(Unchanged());
+    // Off the map nothing is painted.
+    ShadeHex(45, 3, 0);
+    ShadeHex(3, 40, 0);
+    ShadeHex(-1, 0, 0);
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, MoveRangeOutlineRunsAroundTheZoneAndErasesExactly) {
+    ZoneAround(20, 20, 3);
+    DrawMoveRangeOutline();
+    // The outline lies on the ring of hexes at distance 4, each of which touches the zone.
+    EXPECT_EQ(gOutlineHexCount, 24);
+    for (int i = 0; i < gOutlineHexCount; ++i) EXPECT_EQ(GetHexDistance(20, 20, gOutlineHexes[i].x, gOutlineHexes[i].y), 4);
+    // The zone is remapped, the hexes around it keep their colours, the outline is colour 13.
+    int cx, cy;
+    GetHexCenter(20, 20, &cx, &cy);
+    EXPECT_EQ(At(cx, cy), ShadedByRule(Was(cx, cy)));
+    GetHexCenter(20, 27, &cx, &cy);
+    EXPECT_EQ(At(cx, cy), Was(cx, cy));
+    // Hex (20, 16) is out of reach; its bottom side faces (20, 17), which is in the zone.
+    const int left = HexBoxLeft(20), top = HexBoxTop(20, 16);
+    EXPECT_EQ(At(left + 30, top + 49), kOutlineColour);
+    WritePicture("move_range", HexBoxLeft(14), HexBoxTop(14, 14), 600, 450);
+    // Drawing again over itself still comes off whole.
+    DrawMoveRangeOutline();
+    EraseHexOutline();
+    EXPECT_EQ(gOutlineHexCount, 0);
+    UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, OutlineCapsAndForeignTurnsLeaveThePictureWhole) {
+    // A checkerboard of reachable hexes needs far more than 500 boundary hexes and 20000 dots.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 45; ++x)
+            for (auto& h : gMoveGrid[y][x].half) h.state = (x + y) % 2 ? uint16_t(5) : uint16_t(MOVE_UNREACHED);
+    DrawMoveRangeOutline();
+    EXPECT_EQ(gOutlineHexCount, kMaxOutlineHexes);
+    EXPECT_EQ(gOutlineDotCount, kMaxOutlineDots);
+    EraseHexOutline();
+    UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+
+    // A computer player's turn: every hex remapped, no outline.
+    ZoneAround(20, 20, 3);
+    gPlayerSlots[0].computer = 1;
+    DrawMoveRangeOutline();
+    EXPECT_EQ(gOutlineHexCount, 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 45; ++x) ASSERT_EQ(gHexShadeCache[y][x], 0);
+    gPlayerSlots[0].computer = 0;
+    UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, OutlinePixelsAlreadyOfTheOutlineColourStayAsTheyAre) {
+    ZoneAround(20, 20, 3);
+    const int left = HexBoxLeft(20), top = HexBoxTop(20, 16);
+    pixels[size_t(top + 49) * kSide + left + 30] = kOutlineColour;
+    original = pixels;
+    DrawMoveRangeOutline();
+    EraseHexOutline();
+    UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, GridOnAndOffThroughItsButtonRestoresThePicture) {
+    Hotspot buttons[2] = {};
+    buttons[1].flags = HS_END;
+    gHotspotList = buttons, gActiveButton = 0;
+    ZoneAround(20, 20, 3);
+    DrawMoveRangeOutline();
+    ToggleHexGrid();
+    EXPECT_EQ(gHexGridOn, 1);
+    EXPECT_TRUE(buttons[0].flags & HS_CHECKED);
+    // The top side of hex (5, 5) is grid colour along its length; the shading was taken off first.
+    const int left = HexBoxLeft(5), top = HexBoxTop(5, 5);
+    for (int x = 15; x <= 44; ++x) ASSERT_EQ(At(left + x, top), Was(left + x, top) == kGridColour ? kGridColour : 64);
+    EXPECT_EQ(At(left + 30, top + 25), Was(left + 30, top + 25));
+    EXPECT_GT(gGridDotCount, 45 * 40 * 3 * 20);
+    EXPECT_EQ(gGridDotsFull, 0);
+    // Shading and an outline drawn over the grid come off with it.
+    DrawMoveRangeOutline();
+    WritePicture("grid", 0, 0, 1000, 800);
+    ToggleHexGrid();
+    EXPECT_EQ(gHexGridOn, 0);
+    EXPECT_FALSE(buttons[0].flags & HS_CHECKED);
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, ReshadeAfterRedrawPaintsTheRememberedShadingOnAFreshPicture) {
+    ShadeHex(3, 3, 0);
+    ShadeHex(30, 20, 0);
+    const std::vector<uint8_t> shaded = pixels;
+    pixels = original;  // the picture built afresh
+    ReshadeAfterRedraw();
+    EXPECT_EQ(pixels, shaded);
+    UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+}
