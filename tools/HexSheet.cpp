@@ -9,8 +9,9 @@ namespace kit {
 
 // Drawn at (centre x - 28, centre y - 24), so column 0 of the frame is column 1 of the hex's 60 x 50 box.
 Pic DrawSelectionHex() {
-    constexpr int kW = 58, kH = 50;
-    const double vx[6] = {14, 43, 57, 43, 14, 0}, vy[6] = {0, 0, 24.5, 49, 49, 24.5};
+    constexpr int kW = 59, kH = 50;
+    // The hex's corners in frame columns (box column - 1), as the hex outline runs.
+    const double vx[6] = {14, 43, 58, 43, 14, -1}, vy[6] = {0, 0, 24.5, 49, 49, 24.5};
     Pic p(kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {

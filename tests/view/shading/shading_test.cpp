@@ -1,20 +1,26 @@
 // Shading, zone outlines and the grid on a default map's picture: every one undone leaves the picture as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "shell/Fastfile.h"
+#include "shell/Gamefile.h"
 #include "shell/Hotspot.h"
 #include "shell/Init.h"
 #include "shell/Palette.h"
+#include "shell/Shape.h"
 #include "view/Shading.h"
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
+#include "world/Transport.h"
 #include "world/Unit.h"
 
 namespace {
@@ -24,9 +30,9 @@ constexpr int kSide = 1920;
 // black and 252..255 stay.
 int ShadedByRule(int c) {
     if (c == 0 || c >= 252) return c;
-    if (c < 16) return 1 + (c - 1 + 2) % 15;           // the greys, 1..15
-    if (c >= 240) return 240 + (c - 240 + 2) % 12;     // leather, 240..251
-    return (c & ~15) + ((c & 15) + 2) % 16;            // the sixteen-colour ramps
+    if (c < 16) return 1 + (c - 1 + 2) % 15;        // the greys, 1..15
+    if (c >= 240) return 240 + (c - 240 + 2) % 12;  // leather, 240..251
+    return (c & ~15) + ((c & 15) + 2) % 16;         // the sixteen-colour ramps
 }
 
 // The default 45 x 40 map, painted as its picture would be: per pixel the terrain of the rules' hex, in
@@ -46,7 +52,8 @@ struct MapPicture : ::testing::Test {
         ASSERT_EQ(in.gcount(), std::streamsize(sizeof gGameMap));
         ASSERT_EQ(gGameMap.width, 45);
         ASSERT_EQ(gGameMap.height, 40);
-        static const uint8_t kRampOf[18] = {32, 48, 64, 80, 128, 144, 160, 176, 192, 96, 112, 16, 208, 224, 48, 64, 80, 128};
+        static const uint8_t kRampOf[18] = {32, 48,  64, 80,  128, 144, 160, 176, 192,
+                                            96, 112, 16, 208, 224, 48,  64,  80,  128};
         uint32_t seed = 12345;
         for (int py = 0; py < kSide; ++py)
             for (int px = 0; px < kSide; ++px) {
@@ -179,7 +186,8 @@ TEST_F(MapPicture, MoveRangeOutlineRunsAroundTheZoneAndErasesExactly) {
     DrawMoveRangeOutline();
     // The outline lies on the ring of hexes at distance 4, each of which touches the zone.
     EXPECT_EQ(gOutlineHexCount, 24);
-    for (int i = 0; i < gOutlineHexCount; ++i) EXPECT_EQ(GetHexDistance(20, 20, gOutlineHexes[i].x, gOutlineHexes[i].y), 4);
+    for (int i = 0; i < gOutlineHexCount; ++i)
+        EXPECT_EQ(GetHexDistance(20, 20, gOutlineHexes[i].x, gOutlineHexes[i].y), 4);
     // The zone is remapped, the hexes around it keep their colours, the outline is colour 13.
     int cx, cy;
     GetHexCenter(20, 20, &cx, &cy);
@@ -265,5 +273,78 @@ TEST_F(MapPicture, ReshadeAfterRedrawPaintsTheRememberedShadingOnAFreshPicture) 
     ReshadeAfterRedraw();
     EXPECT_EQ(pixels, shaded);
     UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, SelectionHexRingsTheHexAndLeavesItsInsideClear) {
+    ASSERT_TRUE(FFOpenArchive(VK_GAME_DIR "vornak2.dat", 10));
+    int32_t size = 0;
+    uint8_t* file = LoadArchiveMember("hex.shp", &size, nullptr);
+    FFCloseArchive();
+    ASSERT_NE(file, nullptr);
+    ASSERT_GE(GetShapeCount(file, size), 1);
+    int cx, cy;
+    GetHexCenter(12, 11, &cx, &cy);
+    ASSERT_EQ(DrawShape(&gMapPane, file, 0, cx - 28, cy - 24), 0);
+    std::free(file);
+    // Every inked pixel lies on the hex's own pixels (give or take the outline's one) within the ring's width of
+    // its edge (wider at the side corners); the middle shows the map.
+    const int left = HexBoxLeft(12), top = HexBoxTop(12, 11);
+    int inked = 0;
+    for (int y = top - 5; y < top + 55; ++y)
+        for (int x = left - 5; x < left + 65; ++x) {
+            if (At(x, y) == Was(x, y)) continue;
+            ++inked;
+            const int r = y - top, c = x - left;
+            ASSERT_TRUE(r >= 0 && r < 50 && c >= gHexSpans[r].left - 1 && c <= gHexSpans[r].right) << c << "," << r;
+            ASSERT_NE(At(x, y), 255);
+            const int edge = std::min({c - gHexSpans[r].left, gHexSpans[r].right - 1 - c, r, 49 - r});
+            ASSERT_LE(edge, 8) << c << "," << r;
+        }
+    EXPECT_GT(inked, 6 * 25 * 3);
+    WritePicture("selection", left - 40, top - 30, 140, 110);
+}
+
+TEST_F(MapPicture, MoveGridStatesDecideWhichHexesAreRemapped) {
+    struct Case {
+        uint16_t surface, air;
+        int state;  // 0 remapped (the unit can end a move there), 1 as drawn
+    } cases[] = {
+        {MOVE_UNREACHED, MOVE_UNREACHED, 1},
+        {MOVE_BLOCKED, MOVE_BLOCKED, 1},
+        {MOVE_FRIEND | 3, MOVE_UNREACHED, 1},
+        {5, MOVE_UNREACHED, 0},
+        {MOVE_UNREACHED, 7, 0},
+        {MOVE_HIDDEN_ENEMY | 2, MOVE_HIDDEN_ENEMY | 2, 0},
+        {0, 0, 0},
+    };
+    ZoneAround(0, 0, -1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        gMoveGrid[30][int(i)].half[0].state = cases[i].surface;
+        gMoveGrid[30][int(i)].half[1].state = cases[i].air;
+    }
+    ShadeByMoveGrid();
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(gHexShadeCache[30][i], cases[i].state) << i;
+    UnshadeAllHexes();
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, LandingHexesShowAsDrawnWithTheOutlineOnTheirOwnSides) {
+    const int16_t landing[3][2] = {{10, 10}, {10, 11}, {11, 11}};
+    std::memcpy(gLandingHexes, landing, sizeof landing);
+    gLandingHexCount = 3;
+    DrawListedHexesOutline();
+    EXPECT_EQ(gHexShadeCache[10][10], 1);
+    EXPECT_EQ(gHexShadeCache[11][11], 1);
+    EXPECT_EQ(gHexShadeCache[20][20], 0);
+    ASSERT_EQ(gOutlineHexCount, 3);
+    // (10, 10) and (10, 11) share a side: neither draws it. (10, 10)'s top side faces (10, 9) and is drawn.
+    EXPECT_EQ(gOutlineHexes[0].x, 10);
+    EXPECT_FALSE(gOutlineHexes[0].sides & (1 << 3));
+    EXPECT_TRUE(gOutlineHexes[0].sides & (1 << 0));
+    EXPECT_EQ(At(HexBoxLeft(10) + 30, HexBoxTop(10, 10)), kOutlineColour);
+    EraseHexOutline();
+    UnshadeAllHexes();
+    gLandingHexCount = 0;
     EXPECT_TRUE(Unchanged());
 }
