@@ -9,7 +9,7 @@ namespace kit {
 
 // Drawn at (centre x - 28, centre y - 24), so column 0 of the frame is column 1 of the hex's 60 x 50 box.
 Pic DrawSelectionHex() {
-    constexpr int kW = 59, kH = 50;
+    constexpr int kW = 60, kH = 50;  // the hex box's size, as the screens expect
     // The hex's corners in frame columns (box column - 1), as the hex outline runs.
     const double vx[6] = {14, 43, 58, 43, 14, -1}, vy[6] = {0, 0, 24.5, 49, 49, 24.5};
     Pic p(kW, kH);
