@@ -20,6 +20,7 @@
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
+#include "world/Spot.h"
 #include "world/Place.h"
 #include "world/Transport.h"
 #include "world/Unit.h"
@@ -364,8 +365,15 @@ void DrawShapeOnHex(int x, int y, int n) {
     gMapMoved = 1;
 }
 
+void ViewShadeUnseenHexes(int side) {
+    gMapMoved = 1;
+    for (int x = 0; x < MapW(); ++x)
+        for (int y = 0; y < MapH(); ++y) ShadeHex(x, y, IsHexSeenBy(x, y, side) ? 1 : 0);
+}
+
 void HookUpShading() {
     gWorldHooks.drawHexGridIfOn = [] {
         if (gHexGridOn) DrawHexGrid(0);
     };
+    gWorldHooks.shadeUnseenHexes = ViewShadeUnseenHexes;
 }

@@ -69,6 +69,8 @@ void EraseHexGrid();
 void ToggleHexGrid();
 
 void DrawShapeOnHex(int x, int y, int n);
+// What the rules' ShadeUnseenHexes runs: the hexes the side does not see are remapped.
+void ViewShadeUnseenHexes(int side);
 
 // Installs the routines the rules call into the map image's shading and grid.
 void HookUpShading();

@@ -29,5 +29,4 @@ int gObjectBackgroundRestores = 0;
 int gMapHoverRefreshes = 0;
 void RestoreObjectBackgrounds() { gObjectBackgroundRestores++; }
 void RefreshMapHover() { gMapHoverRefreshes++; }
-void ShadeUnseenHexes(int) {}
 void MessageAttack(UnitRecord*, UnitRecord*, int, int, int32_t, int) {}

@@ -26,6 +26,5 @@ void RefreshMapHover();
 // How often the view stand-ins above were asked to act, so that tests can see the rules ask for it.
 extern int gObjectBackgroundRestores;
 extern int gMapHoverRefreshes;
-void ShadeUnseenHexes(int side);
 // The attack message (network games and the replay file).
 void MessageAttack(UnitRecord* attacker, UnitRecord* defender, int range, int support, int32_t seed, int show);

@@ -11,6 +11,7 @@ constexpr WorldHooks kNoHooks = {
     .centreViewOnActiveUnit = [] {},
     .loadMapImage = [](int) {},
     .drawHexGridIfOn = [] {},
+    .shadeUnseenHexes = [](int) {},
     .updateMainButtons = [] {},
     .closeUnitInfoPanel = [] {},
     .isEmailGame = [] { return false; },

@@ -8,6 +8,8 @@ struct WorldHooks {
     void (*centreViewOnActiveUnit)();
     void (*loadMapImage)(int map);
     void (*drawHexGridIfOn)();
+    // The shading of the map image.
+    void (*shadeUnseenHexes)(int side);
     // The screens.
     void (*updateMainButtons)();
     void (*closeUnitInfoPanel)();
@@ -29,4 +31,6 @@ inline void DrawHexGridIfOn() { gWorldHooks.drawHexGridIfOn(); }
 inline void UpdateMainButtons() { gWorldHooks.updateMainButtons(); }
 inline void CloseUnitInfoPanel() { gWorldHooks.closeUnitInfoPanel(); }
 inline bool IsEmailGame() { return gWorldHooks.isEmailGame(); }
+// Remaps every hex the side does not see, and shows the ones it sees as drawn.
+inline void ShadeUnseenHexes(int side) { gWorldHooks.shadeUnseenHexes(side); }
 inline bool IsClubMode() { return gWorldHooks.isClubMode(); }

@@ -20,6 +20,7 @@
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
+#include "world/Scenario.h"
 #include "world/Transport.h"
 #include "world/Unit.h"
 
@@ -346,5 +347,26 @@ TEST_F(MapPicture, LandingHexesShowAsDrawnWithTheOutlineOnTheirOwnSides) {
     EraseHexOutline();
     UnshadeAllHexes();
     gLandingHexCount = 0;
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, TheRulesShadeWhatASideDoesNotSee) {
+    HookUpShading();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 45; ++x) {
+            uint32_t& bits = gScenario.hexes[y][x].bits;
+            bits &= ~(3u << HEX_SEEN_SHIFT);
+            if (GetHexDistance(20, 20, x, y) <= 2) bits |= 1u << (HEX_SEEN_SHIFT + 1);
+        }
+    ShadeUnseenHexes(1);
+    EXPECT_EQ(gHexShadeCache[20][20], 1);
+    EXPECT_EQ(gHexShadeCache[18][20], 1);
+    EXPECT_EQ(gHexShadeCache[17][20], 0);
+    EXPECT_EQ(gHexShadeCache[0][0], 0);
+    int cx, cy;
+    GetHexCenter(5, 5, &cx, &cy);
+    EXPECT_EQ(At(cx, cy), ShadedByRule(Was(cx, cy)));
+    ResetWorldHooks();
+    UnshadeAllHexes();
     EXPECT_TRUE(Unchanged());
 }
