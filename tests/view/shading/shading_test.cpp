@@ -20,6 +20,8 @@
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
+#include "world/Place.h"
+#include "shell/State.h"
 #include "world/Scenario.h"
 #include "world/Transport.h"
 #include "world/Unit.h"
@@ -369,4 +371,63 @@ TEST_F(MapPicture, TheRulesShadeWhatASideDoesNotSee) {
     ResetWorldHooks();
     UnshadeAllHexes();
     EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(MapPicture, DeployZoneIsRemappedAndOutlinedFromOutside) {
+    const int32_t savedMode = gGameMode;
+    const uint8_t savedTurnStart = gDeployFromTurnStart;
+    gGameMode = STATE_DEPLOY;
+    gDeployFromTurnStart = 1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 45; ++x) {
+            for (auto& h : gMoveGrid[y][x].half) h.surfacePlayer = h.surfaceSlot = h.airPlayer = h.airSlot = 0xFF;
+            const bool zone = GetHexDistance(20, 20, x, y) <= 1;
+            gScenario.hexes[y][x].bits = zone ? 1u << HEX_DEPLOY_SHIFT : 0;
+            if (zone) gGameMap.hexes[y][x].terrain = 0;  // clear ground any unit may stand on
+        }
+    UnitRecord& unit = gUnitTable[0][0];
+    const UnitRecord savedUnit = unit;
+    unit = UnitRecord{};
+    unit.player = 0, unit.slot = 0;
+    gPlacementSlot = [] { return 0; };
+    DrawDeployZoneOutline();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 45; ++x) ASSERT_EQ(gHexShadeCache[y][x], GetHexDistance(20, 20, x, y) <= 1 ? 0 : 1);
+    EXPECT_EQ(gOutlineHexCount, 12);  // the ring at distance 2
+    // No unit picked: everything as drawn.
+    gPlacementSlot = [] { return -1; };
+    DrawDeployZoneOutline();
+    EXPECT_TRUE(Unchanged());
+    unit = savedUnit;
+    gGameMode = savedMode;
+    gDeployFromTurnStart = savedTurnStart;
+}
+
+TEST_F(MapPicture, FlagOnHexIsDrawnAtDoubleSizeAroundTheCentre) {
+    ASSERT_TRUE(FFOpenArchive(VK_GAME_DIR "vornak2.dat", 10));
+    int32_t size = 0;
+    uint8_t* file = LoadArchiveMember("flags1.shp", &size, nullptr);
+    FFCloseArchive();
+    ASSERT_NE(file, nullptr);
+    const ShapeSheet saved = gFlagShapes;
+    gFlagShapes = ShapeSheet{file, GetShapeCount(file, size), size};
+    DrawShapeOnHex(8, 8, 0);
+    DrawShapeOnHex(45, 8, 1);
+    EXPECT_TRUE(Unchanged());
+    DrawShapeOnHex(8, 8, 1);
+    // Frame 0 is 20 x 13: 40 x 26 pixels centred on the hex, each of the flag's pixels a 2 x 2 block.
+    int cx, cy;
+    GetHexCenter(8, 8, &cx, &cy);
+    int changed = 0;
+    for (int y = cy - 20; y < cy + 20; ++y)
+        for (int x = cx - 30; x < cx + 30; ++x) {
+            if (At(x, y) == Was(x, y)) continue;
+            ++changed;
+            ASSERT_TRUE(x >= cx - 20 && x < cx + 20 && y >= cy - 13 && y < cy + 13) << x - cx << "," << y - cy;
+            const int bx = x - (x - (cx - 20)) % 2, by = y - (y - (cy - 13)) % 2;
+            ASSERT_EQ(At(x, y), At(bx, by));
+        }
+    EXPECT_GT(changed, 40 * 26 / 2);
+    gFlagShapes = saved;
+    std::free(file);
 }
