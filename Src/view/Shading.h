@@ -36,6 +36,8 @@ extern uint8_t gGridDots[kMaxGridDots];
 extern int32_t gGridDotCount, gGridDotReplay;
 extern uint8_t gGridDotsFull;
 extern uint8_t gHexGridOn;
+// The grid switch under the name the map view's strategic toggle reads it by.
+inline uint8_t& gShowHexGrid = gHexGridOn;
 extern void (*gMapOverlayHook)();
 // The unit the deployment screens have picked for placement (a slot of the active player, -1 none); the screens
 // install it.
