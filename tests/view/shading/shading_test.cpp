@@ -38,11 +38,13 @@ int ShadedByRule(int c) {
     return (c & ~15) + ((c & 15) + 2) % 16;         // the sixteen-colour ramps
 }
 
-// The default 45 x 40 map, painted as its picture would be: per pixel the terrain of the rules' hex, in
-// shading-safe shades with some grain.
+// The default 45 x 40 map's picture in a 1920 x 1920 map image.
 struct MapPicture : ::testing::Test {
     std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kSide) * kSide);
     std::vector<uint8_t> original;
+    int W = 0, H = 0;  // the map in hexes
+    RasterWindow tileWindow{pixels.data(), kSide - 1, kSide - 1, 0, 0};
+    RasterPane tilePane{&tileWindow, 0, 0, kSide - 1, kSide - 1};
     RasterWindow savedWindow{};
     RasterPane savedPane{};
     Hotspot* savedList = nullptr;
@@ -53,19 +55,9 @@ struct MapPicture : ::testing::Test {
         ASSERT_TRUE(in) << "the default map is missing from the built data set";
         in.read(reinterpret_cast<char*>(&gGameMap), sizeof gGameMap);
         ASSERT_EQ(in.gcount(), std::streamsize(sizeof gGameMap));
-        ASSERT_EQ(gGameMap.width, 45);
-        ASSERT_EQ(gGameMap.height, 40);
-        static const uint8_t kRampOf[18] = {32, 48,  64, 80,  128, 144, 160, 176, 192,
-                                            96, 112, 16, 208, 224, 48,  64,  80,  128};
-        uint32_t seed = 12345;
-        for (int py = 0; py < kSide; ++py)
-            for (int px = 0; px < kSide; ++px) {
-                int hx = 0, hy = 0;
-                MapPixelToHex(px, py, &hx, &hy);
-                const int terrain = GetHexTerrain(hx, hy) % 18;
-                seed = seed * 1103515245u + 12345u;
-                pixels[size_t(py) * kSide + px] = uint8_t(kRampOf[terrain] + 3 + (seed >> 16) % 8 + (terrain & 1));
-            }
+        if (!DrawTiles()) PaintFromTerrain();
+        W = gGameMap.width, H = gGameMap.height;
+        ASSERT_TRUE(W > 20 && W <= 45 && H > 20 && H <= 40) << W << " x " << H;
         // A few colours the shading must leave alone or wrap: black, the unshaded top entries, ramp ends.
         const uint8_t special[] = {0, 252, 253, 254, 1, 13, 14, 15, 30, 31, 240, 251, kOutlineColour, kGridColour};
         for (size_t i = 0; i < sizeof special; ++i) pixels[size_t(400 + i) * kSide + 400] = special[i];
@@ -86,6 +78,50 @@ struct MapPicture : ::testing::Test {
         gMapWindow = savedWindow, gMapPane = savedPane;
         gHotspotList = savedList, gActiveButton = savedButton;
         ResetHexShadeCache();
+    }
+    // The map's own tiles when the data set has them ("map0400.shp": map, column, row), each frame 0 at its
+    // place; the map's size in hexes then comes from the picture, as when the game loads it.
+    bool DrawTiles() {
+        int width = 0, height = 0;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col) {
+                char name[256];
+                std::snprintf(name, sizeof name, "%smap/map%02d%d%d.shp", VK_GAME_DIR, int(gGameMap.mapNumber), col,
+                              row);
+                std::ifstream in(name, std::ios::binary);
+                if (!in) {
+                    if (col == 0 && row == 0) return false;
+                    col = 3;
+                    continue;
+                }
+                std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+                EXPECT_EQ(DrawShape(&tilePane, file.data(), 0, col * 640, row * 480), 0) << name;
+                ShapeSheet sheet{file.data(), 1, int32_t(file.size())};
+                int w = 0, h = 0;
+                GetFrameSize(0, &sheet, &w, &h);
+                if (row == 0) width += w;
+                if (col == 0) height += h;
+            }
+        int hx = 0, hy = 0;
+        MapPixelToHex(width - 1, height - 1, &hx, &hy);
+        gGameMap.width = uint16_t(std::min(hx + 1, 45));
+        gGameMap.height = uint16_t(std::min(hy + 1, 40));
+        return true;
+    }
+    // Without tiles, painted as its picture would be: per pixel the terrain of the rules' hex, in shading-safe
+    // shades with some grain.
+    void PaintFromTerrain() {
+        static const uint8_t kRampOf[18] = {32, 48,  64, 80,  128, 144, 160, 176, 192,
+                                            96, 112, 16, 208, 224, 48,  64,  80,  128};
+        uint32_t seed = 12345;
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px) {
+                int hx = 0, hy = 0;
+                MapPixelToHex(px, py, &hx, &hy);
+                const int terrain = GetHexTerrain(hx, hy) % 18;
+                seed = seed * 1103515245u + 12345u;
+                pixels[size_t(py) * kSide + px] = uint8_t(kRampOf[terrain] + 3 + (seed >> 16) % 8 + (terrain & 1));
+            }
     }
     uint8_t At(int x, int y) const { return pixels[size_t(y) * kSide + x]; }
     uint8_t Was(int x, int y) const { return original[size_t(y) * kSide + x]; }
@@ -132,7 +168,7 @@ TEST_F(MapPicture, ShadingEveryHexRemapsEachPixelOnceAndUnshadingRestoresThePict
         for (int x = 0; x < 45; ++x) ShadeHex(x, y, 0);
     // The hexes tile the picture: every pixel of the map's hexes is remapped exactly once, none beyond them.
     int64_t agree = 0, disagree = 0;
-    const int right = GetHexCenterX(44) + 29, bottom = GetHexCenterY(1, 39) + 24;
+    const int right = GetHexCenterX(W - 1) + 30, bottom = GetHexCenterY(1, H - 1) + 25;
     for (int py = 0; py < kSide; ++py)
         for (int px = 0; px < kSide; ++px) {
             const int now = At(px, py), was = Was(px, py);
@@ -142,7 +178,7 @@ TEST_F(MapPicture, ShadingEveryHexRemapsEachPixelOnceAndUnshadingRestoresThePict
                 continue;
             }
             int hx, hy;
-            const bool inMap = MapPixelToHex(px, py, &hx, &hy) && hx < 45 && hy < 40;
+            const bool inMap = MapPixelToHex(px, py, &hx, &hy) && hx < W && hy < H;
             ((now == ShadedByRule(was)) == inMap || (now == was && ShadedByRule(was) == was) ? agree : disagree)++;
         }
     // The rules' nearest-centre hexes and the painted spans differ at most on edge pixels.
@@ -178,8 +214,8 @@ TEST_F(MapPicture, OneHexShadesItsSpansAndNothingElse) {
     ShadeHex(10, 9, 1);
     EXPECT_TRUE(Unchanged());
     // Off the map nothing is painted.
-    ShadeHex(45, 3, 0);
-    ShadeHex(3, 40, 0);
+    ShadeHex(W, 3, 0);
+    ShadeHex(3, H, 0);
     ShadeHex(-1, 0, 0);
     EXPECT_TRUE(Unchanged());
 }
@@ -226,8 +262,8 @@ TEST_F(MapPicture, OutlineCapsAndForeignTurnsLeaveThePictureWhole) {
     gPlayerSlots[0].computer = 1;
     DrawMoveRangeOutline();
     EXPECT_EQ(gOutlineHexCount, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 45; ++x) ASSERT_EQ(gHexShadeCache[y][x], 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) ASSERT_EQ(gHexShadeCache[y][x], 0);
     gPlayerSlots[0].computer = 0;
     UnshadeAllHexes();
     EXPECT_TRUE(Unchanged());
@@ -257,7 +293,7 @@ TEST_F(MapPicture, GridOnAndOffThroughItsButtonRestoresThePicture) {
     const int left = HexBoxLeft(5), top = HexBoxTop(5, 5);
     for (int x = 15; x <= 44; ++x) ASSERT_EQ(At(left + x, top), Was(left + x, top) == kGridColour ? kGridColour : 64);
     EXPECT_EQ(At(left + 30, top + 25), Was(left + 30, top + 25));
-    EXPECT_GT(gGridDotCount, 45 * 40 * 3 * 20);
+    EXPECT_GT(gGridDotCount, W * H * 3 * 20);
     EXPECT_EQ(gGridDotsFull, 0);
     // Shading and an outline drawn over the grid come off with it.
     DrawMoveRangeOutline();
@@ -412,7 +448,7 @@ TEST_F(MapPicture, FlagOnHexIsDrawnAtDoubleSizeAroundTheCentre) {
     const ShapeSheet saved = gFlagShapes;
     gFlagShapes = ShapeSheet{file, GetShapeCount(file, size), size};
     DrawShapeOnHex(8, 8, 0);
-    DrawShapeOnHex(45, 8, 1);
+    DrawShapeOnHex(W, 8, 1);
     EXPECT_TRUE(Unchanged());
     DrawShapeOnHex(8, 8, 1);
     // Frame 0 is 20 x 13: 40 x 26 pixels centred on the hex, each of the flag's pixels a 2 x 2 block.
