@@ -102,6 +102,14 @@ bool IsLandingHex(int x, int y) {
     return false;
 }
 
+// The pressed button of the current table; null when the index lies past the table's end record.
+Hotspot* PressedButton() {
+    if (!gHotspotList || gActiveButton < 0) return nullptr;
+    for (int i = 0; i <= gActiveButton; ++i)
+        if (gHotspotList[i].flags & HS_END) return nullptr;
+    return &gHotspotList[gActiveButton];
+}
+
 void WalkGrid(LinePixelFn fn) {
     static const int kGridDirs[3] = {DIR_N, DIR_NE, DIR_SE};
     for (int y = 0; y < MapH(); ++y)
@@ -328,10 +336,8 @@ void EraseHexGrid() {
 void ToggleHexGrid() {
     gMapMoved = 1;
     gHexGridOn = uint8_t(1 - gHexGridOn);
-    if (gHotspotList && gActiveButton >= 0) {
-        Hotspot& b = gHotspotList[gActiveButton];
-        b.flags = gHexGridOn ? uint16_t(b.flags | HS_CHECKED) : uint16_t(b.flags & ~HS_CHECKED);
-    }
+    if (Hotspot* b = PressedButton())
+        b->flags = gHexGridOn ? uint16_t(b->flags | HS_CHECKED) : uint16_t(b->flags & ~HS_CHECKED);
     if (gHexGridOn) {
         DrawHexGrid(1);
         return;

@@ -302,6 +302,12 @@ TEST_F(MapPicture, GridOnAndOffThroughItsButtonRestoresThePicture) {
     EXPECT_EQ(gHexGridOn, 0);
     EXPECT_FALSE(buttons[0].flags & HS_CHECKED);
     EXPECT_TRUE(Unchanged());
+    // A pressed-button index past the table's end touches nothing beyond it.
+    gActiveButton = 1;
+    ToggleHexGrid();
+    EXPECT_EQ(buttons[1].flags, HS_END);
+    ToggleHexGrid();
+    EXPECT_TRUE(Unchanged());
 }
 
 TEST_F(MapPicture, ReshadeAfterRedrawPaintsTheRememberedShadingOnAFreshPicture) {
