@@ -12,6 +12,10 @@
 #include "shell/Shape.h"
 #include "platform/Banned.h"
 
+namespace kit {
+Pic DrawSelectionHex();  // HexSheet.cpp
+}
+
 using namespace kit;
 
 namespace {
@@ -172,15 +176,7 @@ void Explode(BuildContext& c) {
 
 void Hex(BuildContext& c) {
     Sheet s(1);
-    Pic h(60, 50);
-    for (int row = 0; row < 50; ++row) {
-        const int k = row <= 25 ? row : 49 - row;
-        const int left = 15 - k * 15 / 25, right = 44 + k * 15 / 25;
-        h.Set(left, row, YELLOW);
-        h.Set(right, row, YELLOW);
-        if (row == 0 || row == 49) h.Fill(left, row, right, row, YELLOW);
-    }
-    s.Set(0, h);
+    s.Set(0, DrawSelectionHex());
     Emit(c, "hex.shp", s);
 }
 

@@ -234,6 +234,7 @@ void InstallFloorHooks() {
     HookUpNet();
     HookUpClub();
     HookUpView();
+    gPlacementSlot = [] { return int(gPlaceSelected); };
     HookUpScreens();
     HookUpUnitCommands();
     InstallScreenStates();

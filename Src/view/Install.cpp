@@ -5,9 +5,6 @@
 #include "platform/Banned.h"
 
 void HookUpView() {
-    gWorldHooks.drawHexGridIfOn = [] {
-        if (gShowHexGrid) DrawHexGrid();
-    };
     // The map image and the map objects.
     gWorldHooks.loadMapImage = ViewLoadMapImage;
     gWorldHooks.allocMapObject = ViewAllocMapObject;
@@ -21,4 +18,6 @@ void HookUpView() {
     gWorldHooks.centreViewOnTwoObjects = ViewCentreViewOnTwoObjects;
     gWorldHooks.showCombatPreview = ViewShowCombatPreview;
     gWorldHooks.setMapLayer = ViewSetMapLayer;
+    // The shading, outlines and grid of the map image.
+    HookUpShading();
 }

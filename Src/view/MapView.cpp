@@ -131,6 +131,8 @@ bool ViewLoadMapImage(int mapNumber) {
         if (gMapPixelWidth > kMapImageSide) gMapPixelWidth = kMapImageSide;
         if (gMapPixelHeight > kMapImageSide) gMapPixelHeight = kMapImageSide;
         gCurrentMap = int16_t(mapNumber);
+        // The shading remembered belongs to the old picture.
+        ResetHexShadeCache();
     }
     if (gMapPixelWidth > 0 && gMapPixelHeight > 0) {
         int hx = 0, hy = 0;

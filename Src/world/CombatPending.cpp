@@ -24,5 +24,4 @@ void AnimateUnitFiring(UnitRecord*) {}
 int gObjectBackgroundRestores = 0;
 int gMapHoverRefreshes = 0;
 void RefreshMapHover() { gMapHoverRefreshes++; }
-void ShadeUnseenHexes(int) {}
 void MessageAttack(UnitRecord*, UnitRecord*, int, int, int32_t, int) {}

@@ -22,6 +22,5 @@ void RefreshMapHover();
 // that tests can see the rules ask for it.
 extern int gObjectBackgroundRestores;
 extern int gMapHoverRefreshes;
-void ShadeUnseenHexes(int side);
 // The attack message (network games and the replay file).
 void MessageAttack(UnitRecord* attacker, UnitRecord* defender, int range, int support, int32_t seed, int show);

@@ -42,6 +42,7 @@ constexpr WorldHooks kNoHooks = {
     .centreViewOnTwoObjects = [](const UnitRecord*, const UnitRecord*) { return false; },
     .showCombatPreview = [](const UnitRecord*, const UnitRecord*, int, int) {},
     .setMapLayer = [](int) {},
+    .shadeUnseenHexes = [](int) {},
     .updateMainButtons = [] {},
     .closeUnitInfoPanel = [] {},
     .isEmailGame = [] { return false; },

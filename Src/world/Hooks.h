@@ -24,6 +24,8 @@ struct WorldHooks {
     void (*showCombatPreview)(const UnitRecord* attacker, const UnitRecord* defender, int attackerLosses,
                               int defenderLosses);
     void (*setMapLayer)(int air);
+    // The shading of the map image.
+    void (*shadeUnseenHexes)(int side);
     // The screens.
     void (*updateMainButtons)();
     void (*closeUnitInfoPanel)();
@@ -71,4 +73,6 @@ inline void SetMapLayer(int air) { gWorldHooks.setMapLayer(air); }
 inline void UpdateMainButtons() { gWorldHooks.updateMainButtons(); }
 inline void CloseUnitInfoPanel() { gWorldHooks.closeUnitInfoPanel(); }
 inline bool IsEmailGame() { return gWorldHooks.isEmailGame(); }
+// Remaps every hex the side does not see, and shows the ones it sees as drawn.
+inline void ShadeUnseenHexes(int side) { gWorldHooks.shadeUnseenHexes(side); }
 inline bool IsClubMode() { return gWorldHooks.isClubMode(); }

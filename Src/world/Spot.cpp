@@ -4,6 +4,7 @@
 #include "shell/Hooks.h"
 #include "world/CombatPending.h"
 #include "world/Equipment.h"
+#include "world/Hooks.h"
 #include "world/Hex.h"
 #include "world/Map.h"
 #include "world/WorldPending.h"

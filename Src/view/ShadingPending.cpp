@@ -1,9 +1,0 @@
-// Placeholders for hex shading and the grid until they land.
-#include "view/Shading.h"
-#include "platform/Banned.h"
-
-uint8_t gShowHexGrid = 0;
-
-void DrawHexGrid() {}
-void ToggleHexGrid() { gShowHexGrid = !gShowHexGrid; }
-void ReshadeAfterRedraw() {}
