@@ -6,4 +6,3 @@ void ClearMapObjects() {}
 void ClearActiveObjectList() {}
 bool InitPool(int32_t) { return true; }
 void FreePool() {}
-void SetObjectFacing(int, int) {}

@@ -4,16 +4,13 @@
 
 #include <cstdint>
 
+#include "world/CompleteMove.h"
+#include "world/Hooks.h"
+
 struct UnitRecord;
 
 // Campaign career table: a core unit of player 0 reached a new level.
 void RecordCareerLevel(int slot, int level);
-// Move animation.
-int MoveUnitDirect(UnitRecord* unit, int x, int y);
-void TurnToFace(UnitRecord* unit, UnitRecord* target);
-void FaceEachOther(UnitRecord* a, UnitRecord* b);
-int FindFreeMovePath();
-void BuildUnitMovePath(UnitRecord* unit, int slot);
 // Map view, sprites and effects.
 bool CentreViewOnTwoObjects(UnitRecord* a, UnitRecord* b);
 void AnimateUnitFiring(UnitRecord* unit);
