@@ -48,6 +48,6 @@ void ViewTurnToFace(UnitRecord* unit, UnitRecord* target);
 
 // The rules reach the routines named View... through world/Hooks.h under their names without the prefix.
 // From the sprites: draws the active objects over the map window.
-void DrawActiveObjects();
+bool DrawActiveObjects();
 // Installs the animation's routines the rules call.
 void HookUpAnimation();

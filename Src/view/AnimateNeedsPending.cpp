@@ -6,4 +6,4 @@
 MapObject gMapObjects[kMaxMapObjects];
 int16_t gActiveObjectList[kMaxActiveObjects] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 void UpdateObjectVisibility(int) {}
-void DrawActiveObjects() {}
+bool DrawActiveObjects() { return false; }

@@ -8,13 +8,13 @@
 struct ShapeSheet;
 
 enum : uint32_t {
-    OBJ_DRAWN = 0x1,       // drawn in the map-image pass
-    OBJ_ACTIVE = 0x2,      // animated over the map window, listed in gActiveObjectList
-    OBJ_SAVED = 0x4,       // background saved
-    OBJ_HIT = 0x8,         // hit overlay shown
-    OBJ_HIDDEN = 0x10,     // hidden
-    OBJ_IN_USE = 0x20,     // in use
-    OBJ_VISIBLE = 0x40,    // visible to the viewing side
+    OBJ_DRAWN = 0x1,     // drawn in the map-image pass
+    OBJ_ACTIVE = 0x2,    // animated over the map window, listed in gActiveObjectList
+    OBJ_SAVED = 0x4,     // background saved
+    OBJ_HIT = 0x8,       // hit overlay shown
+    OBJ_HIDDEN = 0x10,   // hidden
+    OBJ_IN_USE = 0x20,   // in use
+    OBJ_VISIBLE = 0x40,  // visible to the viewing side
 };
 enum : int16_t { OBJ_KIND_UNIT = 0, OBJ_KIND_EFFECT = 1 };
 // The shape number of an effect that has played its last frame.
