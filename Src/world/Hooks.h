@@ -50,7 +50,9 @@ inline int FindFreeMovePath() { return gWorldHooks.findFreeMovePath(); }
 inline void BuildUnitMovePath(UnitRecord* unit, int slot) { gWorldHooks.buildUnitMovePath(unit, slot); }
 // 0 when no path runs, 1 while one runs, 2 when a step was taken in this call.
 inline uint8_t StepMovePaths() { return gWorldHooks.stepMovePaths(); }
-inline bool AddActiveObject(int object, bool exclusive = false) { return gWorldHooks.addActiveObject(object, exclusive); }
+inline bool AddActiveObject(int object, bool exclusive = false) {
+    return gWorldHooks.addActiveObject(object, exclusive);
+}
 inline void RemoveActiveObject(int object) { gWorldHooks.removeActiveObject(object); }
 inline bool IsObjectActive(int object) { return gWorldHooks.isObjectActive(object); }
 // The picture under the object no longer stands where it is about to be drawn.

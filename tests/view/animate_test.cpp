@@ -57,10 +57,10 @@ TEST_F(Animation, PathLinesStepFourPixelsAndSpreadWhatIsMissing) {
     // Worked out from the rule: 4-pixel steps on the major axis, the minor axis by the accumulator, the
     // remainders one pixel at a time from the first step on; headings through the vector-to-sprite table.
     const Case cases[] = {
-        {10, 0, {6, 4}, {0, 0}, 4},          // the two missing pixels both land on the first step
-        {8, 4, {4, 4}, {2, 2}, 2},           // minor axis: 4 x 256 / 512 = 2 per step
-        {13, 5, {5, 4, 4}, {3, 1, 1}, 3},    // minor 1 per step, 2 short, both on the first
-        {0, -8, {0, 0}, {-4, -4}, 8},        // straight up
+        {10, 0, {6, 4}, {0, 0}, 4},        // the two missing pixels both land on the first step
+        {8, 4, {4, 4}, {2, 2}, 2},         // minor axis: 4 x 256 / 512 = 2 per step
+        {13, 5, {5, 4, 4}, {3, 1, 1}, 3},  // minor 1 per step, 2 short, both on the first
+        {0, -8, {0, 0}, {-4, -4}, 8},      // straight up
         {-12, 0, {-4, -4, -4}, {0, 0, 0}, 12},
     };
     for (const Case& c : cases) {

@@ -94,7 +94,8 @@ TEST_F(CompleteMoves, ReactionFireFollowsTheCaptureOnlyAfterAMoveThatWasNotQuiet
         ClearRuleMessages();
         gSeen = HookLog{};
         ASSERT_TRUE(SetUnitActive(0, 0, true));
-        const int answer = c.noShow ? MoveUnitCompleteNoShow(mover, 6, 5, c.quiet) : MoveUnitComplete(mover, 6, 5, c.quiet);
+        const int answer =
+            c.noShow ? MoveUnitCompleteNoShow(mover, 6, 5, c.quiet) : MoveUnitComplete(mover, 6, 5, c.quiet);
         EXPECT_EQ(answer, 1);
         EXPECT_EQ(mover->x * 100 + mover->y, 605);
         EXPECT_EQ(GetHexOwner(6, 5), 0);  // the end-of-move rules captured
@@ -149,7 +150,11 @@ TEST_F(CompleteMoves, ABlockingMoveAnimatesToTheHexWhilePeerMessagesWait) {
         gSeen = HookLog{};
         gSeen.skipAfter = skipAfter;
         ASSERT_TRUE(SetUnitActive(0, 0, true));
+        const uint32_t seed = gSeed, spare = gRandomSpareWord;
         ASSERT_EQ(MoveUnitComplete(mover, 6, 5, false), 1);
+        // Pictures never touch the dice.
+        EXPECT_EQ(gSeed, seed);
+        EXPECT_EQ(gRandomSpareWord, spare);
         GetHexCenter(6, 5, &cx, &cy);
         EXPECT_EQ(o.centreX, cx);
         EXPECT_EQ(o.centreY, cy);
