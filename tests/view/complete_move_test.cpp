@@ -176,3 +176,13 @@ TEST_F(CompleteMoves, ABlockingMoveAnimatesToTheHexWhilePeerMessagesWait) {
     }
 }
 }  // namespace
+
+namespace {
+TEST_F(CompleteMoves, APeersMoveThatFindsNoRouteEvenAfterARecomputationEndsTheProgram) {
+    // A player's move that finds no route only answers 0; a peer's was legal where it was made, so none here
+    // means the games have parted.
+    EXPECT_EQ(MoveUnitComplete(mover, 19, 15, false), 0);
+    EXPECT_EQ(mover->x * 100 + mover->y, 205);
+    EXPECT_EXIT(MoveUnitComplete(mover, 19, 15, true), ::testing::ExitedWithCode(1), "MoveUnit function failed");
+}
+}  // namespace
