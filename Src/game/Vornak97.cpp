@@ -28,6 +28,7 @@
 #include "screens/UnitCommands.h"
 #include "sound/Sound.h"
 #include "view/Animate.h"
+#include "world/CompleteMove.h"
 #include "world/Map.h"
 #include "world/Phase.h"
 #include "world/Supply.h"
@@ -39,7 +40,6 @@
 
 uint16_t gRedraw = 0;
 uint8_t gScrollStep = 8;
-uint8_t gTankIsMoving = 0;
 const AcceleratorTable* gAccelTable = nullptr;
 uint32_t gPassTime = 0;
 int16_t gScreenshotCounter = 0;
@@ -98,6 +98,7 @@ bool MainLoopPass(int& code) {
     }
     // 4. Frame time.
     gPassTime = PlatTime();
+    gFrameTime = gPassTime;
     // 5. Movement animation.
     uint8_t wasMoving = gTankIsMoving;
     gTankIsMoving = StepMovePaths();

@@ -3,6 +3,7 @@
 
 #include "screens/Screens.h"
 #include "view/MapView.h"
+#include "view/Animate.h"
 #include "view/Object.h"
 #include "shell/State.h"
 #include "world/Phase.h"

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/Loop.h"
+
 struct ShellHooks {
     // The main loop (the top).
     void (*redrawAll)(bool now);
@@ -33,7 +35,11 @@ inline void endgame(int line, const char* file) { gShellHooks.endInOrder(line, f
 inline void KeepMusicPlaying() { gShellHooks.keepMusicPlaying(); }
 inline void PlaySoundEffect(int sample) { gShellHooks.playSoundEffect(sample); }
 inline void StopMusicAndVoice() { gShellHooks.stopMusicAndVoice(); }
-inline void ReceiveNetworkMessages() { gShellHooks.receiveNetworkMessages(); }
+// While a move animation runs the peer's messages stay queued: executing one could move, turn or free the very
+// objects the animation is drawing.
+inline void ReceiveNetworkMessages() {
+    if (!gTankIsMoving) gShellHooks.receiveNetworkMessages();
+}
 inline void ProcessClubSocketEvents() { gShellHooks.processClubSocketEvents(); }
 inline bool IsNetworkGame() { return gShellHooks.isNetworkGame(); }
 inline bool IsLocalPlayersTurn() { return gShellHooks.isLocalPlayersTurn(); }

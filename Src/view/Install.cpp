@@ -1,4 +1,5 @@
 // What the map view installs in the rules' table at start-up.
+#include "view/Animate.h"
 #include "view/MapView.h"
 #include "view/Object.h"
 #include "view/Shading.h"
@@ -20,4 +21,6 @@ void HookUpView() {
     gWorldHooks.setMapLayer = ViewSetMapLayer;
     // The shading, outlines and grid of the map image.
     HookUpShading();
+    // The move animation.
+    HookUpAnimation();
 }

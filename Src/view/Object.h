@@ -99,6 +99,3 @@ void RestoreObjectBackgroundIfSaved(int index);
 void UpdateObjectVisibility(int object);
 // The object's map rectangle (centre minus half the buffer, buffer size); false for none.
 bool GetObjectRect(int object, int* left, int* top, int* width, int* height);
-
-// Move animation's.
-void SetObjectFacing(int object, int facing);

@@ -10,16 +10,6 @@
 #include "platform/Banned.h"
 
 void RecordCareerLevel(int, int) {}
-// The move animation stand-in places the unit at once: the rule's result is the same with or without pictures.
-int MoveUnitDirect(UnitRecord* unit, int x, int y) {
-    if (!unit) return 0;
-    MoveUnit(unit->player, unit->slot, x, y, true, false);
-    return unit->x == x && unit->y == y;
-}
-void TurnToFace(UnitRecord*, UnitRecord*) {}
-void FaceEachOther(UnitRecord*, UnitRecord*) {}
-int FindFreeMovePath() { return 0; }
-void BuildUnitMovePath(UnitRecord*, int) {}
 void AnimateUnitFiring(UnitRecord*) {}
 int gObjectBackgroundRestores = 0;
 int gMapHoverRefreshes = 0;

@@ -4,16 +4,13 @@
 
 #include <cstdint>
 
+#include "world/CompleteMove.h"
+#include "world/Hooks.h"
+
 struct UnitRecord;
 
 // Campaign career table: a core unit of player 0 reached a new level.
 void RecordCareerLevel(int slot, int level);
-// Move animation.
-int MoveUnitDirect(UnitRecord* unit, int x, int y);
-void TurnToFace(UnitRecord* unit, UnitRecord* target);
-void FaceEachOther(UnitRecord* a, UnitRecord* b);
-int FindFreeMovePath();
-void BuildUnitMovePath(UnitRecord* unit, int slot);
 // Sprites and effects (the map view and its objects are reached through world/Hooks.h).
 void AnimateUnitFiring(UnitRecord* unit);
 // The map screen's hover: forget the hovered hex and show the status and cursor for the new position.

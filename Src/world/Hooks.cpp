@@ -47,6 +47,15 @@ constexpr WorldHooks kNoHooks = {
     .closeUnitInfoPanel = [] {},
     .isEmailGame = [] { return false; },
     .isClubMode = [] { return false; },
+    .findFreeMovePath = [] { return 10; },
+    .buildUnitMovePath = [](UnitRecord*, int) {},
+    .stepMovePaths = []() -> uint8_t { return 0; },
+    .addActiveObject = [](int, bool) { return false; },
+    .removeActiveObject = [](int) {},
+    .isObjectActive = [](int) { return false; },
+    .clearObjectSaved = [](int) {},
+    .faceEachOther = [](UnitRecord*, UnitRecord*) {},
+    .turnToFace = [](UnitRecord*, UnitRecord*) {},
 };
 }  // namespace
 

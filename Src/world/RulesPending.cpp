@@ -30,6 +30,7 @@ void MessageSupply(UnitRecord* unit) { Log(8, unit, 0, 0); }
 void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t) { Log(10, unit, x, y); }
 void MessagePickUpUnit(UnitRecord* unit) { Log(11, unit, 0, 0); }
 void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost) { Log(12, unit, strengthAdded, cost); }
+void MessageMoveUnit(int player, int slot, int x, int y) { Log(1, GetUnit(player, slot), x, y); }
 
 // The buying rules' candidate list, until the purchase module lands: the same selection and order.
 int16_t gCandidates[kMaxCandidates];

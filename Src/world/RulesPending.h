@@ -13,6 +13,7 @@ void MessageSupply(UnitRecord* unit);
 void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t force);
 void MessagePickUpUnit(UnitRecord* unit);
 void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost);
+void MessageMoveUnit(int player, int slot, int x, int y);
 
 // What the stand-in builders were asked to send, oldest first, so that tests can see every action go out.
 struct RuleMessage {

@@ -11,6 +11,7 @@
 #include "shell/Gamefile.h"
 #include "shell/Text.h"
 #include "world/Combat.h"
+#include "world/CompleteMove.h"
 #include "world/Hex.h"
 #include "world/Path.h"
 #include "world/Spot.h"
@@ -75,17 +76,12 @@ void Attack(UnitRecord* u, Tally& t) {
     BuildOccupancyGrid();
 }
 
-// A player's move, step by step as the complete move runs it: the undo snapshot, the move rule, the end-of-move
-// rules (capture, victory and ambush fire are theirs), then reaction fire at the mover.
+// A player's move through the game's own complete move (the variant with no message, sound or wait): the undo
+// snapshot, the move rule, the end-of-move rules (capture, victory and ambush fire are theirs), then reaction fire.
 void Move(UnitRecord* u, int x, int y, Tally& t) {
-    SaveUndoSnapshot(u);
-    gUndoAllowed = 1;
-    MoveUnit(u->player, u->slot, x, y, false, false);
+    if (!MoveUnitCompleteNoShow(u, x, y, false)) return;
     t.moves++;
-    FinishUnitMove(u, true, false);
-    if (u->state < 2) return;
-    if (gUndoSnapshot.captured) t.captures++;
-    if (!Decided()) ReactionFire(u);
+    if (u->state >= 2 && gUndoSnapshot.captured) t.captures++;
 }
 
 void PlayUnit(int player, int slot, Tally& t) {
