@@ -43,6 +43,7 @@ enum Mat : uint8_t {
     M_HELMET,
     M_KIT,
     M_WHITE,
+    M_SKIN,
     M_COUNT
 };
 
@@ -109,6 +110,7 @@ struct Model {
     std::vector<std::pair<double, double>> stamps;  // anchors of the national marking, model coordinates
     bool bigStamp = false;
     bool flying = false;
+    bool foot = false;  // standing figures, seen from the side they face
     double scale = 1, cx = 30, cy = 25;
     bool measuring = false;
     double radius = 0;  // how far from the centre the model reaches, found by the measuring pass
@@ -356,14 +358,59 @@ void LightFlak(Model& m, int barrels, bool wheeled) {
     m.stamps.push_back({-3, -8});
 }
 
-// One soldier from above: shoulders, helmet, and what he carries.
-void Soldier(Model& m, double u, double v, char kit) {
-    m.Bar(u + 1.0, v + 2.4, u + 7.5, v + 2.4, 1.0, M_METAL, 3);           // rifle
-    if (kit == 'e') m.Box(u - 4.2, v - 2.0, u - 1.2, v + 2.0, M_KIT, 2);  // pack of charges
+// Shapes laid out on the screen rather than on the model: the standing figures of the foot units.
+struct Screen {
+    Model& m;
+    std::pair<double, double> ToModel(double x, double y) const { return {x * m.fx + y * m.fy, -x * m.fy + y * m.fx}; }
+    void Shape(double x0, double y0, double x1, double y1, Mat mat, int h,
+               const std::function<bool(double, double)>& inside) {
+        double u0 = 1e9, v0 = 1e9, u1 = -1e9, v1 = -1e9;
+        for (double x : {x0, x1})
+            for (double y : {y0, y1}) {
+                auto [u, v] = ToModel(x, y);
+                u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+            }
+        const double fx = m.fx, fy = m.fy;
+        m.Paint(u0, v0, u1, v1, mat, h,
+                [&, fx, fy](double u, double v) { return inside(u * fx - v * fy, u * fy + v * fx); });
+    }
+    void Ellipse(double cx, double cy, double rx, double ry, Mat mat, int h) {
+        Shape(cx - rx, cy - ry, cx + rx, cy + ry, mat, h, [=](double x, double y) {
+            const double a = (x - cx) / rx, b = (y - cy) / ry;
+            return a * a + b * b <= 1;
+        });
+    }
+    void Bar(double xa, double ya, double xb, double yb, double width, Mat mat, int h) {
+        auto [ua, va] = ToModel(xa, ya);
+        auto [ub, vb] = ToModel(xb, yb);
+        m.Bar(ua, va, ub, vb, width, mat, h);
+    }
+};
+
+// A soldier standing at ground point (x, y), seen from the front, the side or the back as he faces.
+void Figure(Screen& s, double x, double y, double fx, double fy, char kit) {
+    const double side = std::abs(fx), front = fy;  // front > 0: he faces the viewer
+    s.Ellipse(x, y + 0.3, 2.8, 1.1, M_TYRE, 1);    // his shadow
+    for (double leg : {-1.0, 1.0}) {
+        const double fxl = x + leg * (0.9 * (1 - side) + 1.8 * fx * side), fyl = y + leg * 0.6 * fy * side;
+        s.Bar(x + leg * 0.7 * (1 - side), y - 4.5, fxl, fyl - 0.4, 1.5, M_HULL_DARK, 2);
+    }
     if (kit == 's')
-        m.Box(u - 7, v - 3.0, u + 9, v - 2.2, M_WHITE, 1), m.Box(u - 7, v + 2.2, u + 9, v + 3.0, M_WHITE, 1);
-    m.Ellipse(u - 0.3, v, 2.3, 3.7, M_CANVAS, 3);
-    m.Disc(u + 0.4, v, 2.0, M_HULL, 4);
+        s.Bar(x - 5 * fx - 1.5 * (1 - side), y + 0.5 - 2 * fy, x + 6 * fx + 1.5 * (1 - side), y + 0.5 + 2 * fy, 0.9,
+              M_WHITE, 2);
+    const double tw = 1.6 + 0.7 * (1 - side);
+    auto pack = [&] {
+        s.Ellipse(x - 1.6 * fx, y - 7.2, 1.5 + 0.4 * (1 - side), 1.9, kit == 'e' ? M_KIT : M_CANVAS, 3);
+    };
+    if (front > 0.2) pack();
+    s.Ellipse(x, y - 7.0, tw, 3.0, M_HULL, 3);
+    if (front <= 0.2) pack();
+    // rifle: across the chest seen from the front, forward seen from the side
+    s.Bar(x - 2.2 * (1 - side) - 2 * fx, y - 5, x + 2.2 * (1 - side) + 6.5 * fx, y - 10.5 + 2.5 * side, 0.9, M_METAL,
+          4);
+    s.Ellipse(x + 0.5 * fx, y - 11.2, 1.8, 1.8, M_SKIN, 4);
+    s.Ellipse(x + 0.2 * fx, y - 11.9 + 0.3 * front, 2.1, 1.4, M_HELMET, 5);
+    if (front < -0.2) s.Ellipse(x, y - 11.0, 1.6, 1.0, M_HELMET, 5);  // the back of the helmet
 }
 
 void Squad(Model& m, const Kind& k) {
@@ -371,29 +418,47 @@ void Squad(Model& m, const Kind& k) {
                       k.NameHas("Desant") || k.NameHas("Paratroop");
     const bool engineer = k.NameHas("Pionier") || k.NameHas("Engineer") || k.NameHas("Sapper");
     const bool ski = k.NameHas("Ski");
-    const bool atRifle = k.cls == "at";
+    const bool atRifle = k.cls == "at", gunTeam = k.cls == "ad";
     const char kit = engineer ? 'e' : ski ? 's' : ' ';
+    m.foot = true;
+    Screen s{m};
+    const double fx = m.fx, fy = m.fy;
+    // Ground points of the formation, turned with the facing and seen at a slant.
+    auto ground = [&](double u, double v) { return std::pair{u * fx - v * fy, (u * fy + v * fx) * 0.6 + 5.5}; };
     if (para) {  // the canopy they came down under, lying behind them
-        m.Paint(-19, -12, -9, 12, M_WHITE, 1, [](double u, double v) {
-            const double d = std::hypot(u + 9, v);
-            return d <= 12 && u <= -9 && d >= 4;
+        auto [cx, cy] = ground(-10, 0);
+        s.Shape(cx - 11, cy - 7, cx + 11, cy + 7, M_WHITE, 1, [=](double x, double y) {
+            const double a = (x - cx) / 10, b = (y - cy) / 6;
+            return a * a + b * b <= 1;
         });
-        for (double a : {-0.9, -0.3, 0.3, 0.9})
-            m.Bar(-9 - 4 * std::cos(a), 4 * std::sin(a), -9 - 12 * std::cos(a), 12 * std::sin(a), 0.7, M_CANVAS, 1);
-        for (double v : {-6.0, 0.0, 6.0}) m.Bar(-10, v * 0.6, -4, v * 0.2, 0.5, M_CANVAS, 1);
+        for (double t : {-0.6, 0.0, 0.6})
+            s.Bar(cx, cy, cx + 10 * std::sin(t + 1.57 * fy), cy + 6 * std::cos(t + 1.57 * fy) * 0 + 6 * std::sin(t),
+                  0.6, M_CANVAS, 1);
     }
+    std::vector<std::pair<double, double>> formation =
+        atRifle || gunTeam ? std::vector<std::pair<double, double>>{{3, -5}, {-4, 4}}
+        : para             ? std::vector<std::pair<double, double>>{{6, -4}, {0, 5}, {-2, -6}}
+                           : std::vector<std::pair<double, double>>{{7, 0}, {0, -8}, {0, 8}, {-7, 0}};
+    std::vector<std::pair<double, double>> at;
+    for (auto [u, v] : formation) at.push_back(ground(u, v));
+    std::sort(at.begin(), at.end(), [](auto a, auto b) { return a.second < b.second; });  // far ones first
     if (atRifle) {
-        Soldier(m, 4, -3.5, ' ');
-        Soldier(m, -3, 4.5, ' ');
-        m.Bar(4, -1.5, 16, -1.5, 1.2, M_METAL, 4);
-        m.stamps.push_back({-6, -5});
-        return;
+        auto [x, y] = ground(2, 0);
+        s.Bar(x - 5 * fx, y - 5 * fy * 0.6, x + 9 * fx, y + 9 * fy * 0.6 - 1, 1.3, M_METAL, 3);
     }
-    const std::vector<std::pair<double, double>> wedge =
-        para ? std::vector<std::pair<double, double>>{{8, 0}, {2, -7}, {2, 7}, {-4, 0}}
-             : std::vector<std::pair<double, double>>{{8, 0}, {1, -8.5}, {1, 8.5}, {-7, -4.5}, {-7, 4.5}};
-    for (auto [u, v] : wedge) Soldier(m, u, v, kit);
-    if (engineer) m.Bar(9, -3.5, 17, -3.5, 2.2, M_KIT, 3);  // a bangalore torpedo carried ahead
+    if (gunTeam) {  // a heavy machine gun on its tripod, raised against aircraft
+        auto [x, y] = ground(5, 3);
+        for (double l : {-1.0, 1.0}) s.Bar(x, y - 5, x + 3 * l, y, 1.0, M_METAL, 2);
+        s.Bar(x, y - 5, x - 2 * fx, y - 5 + 3 * fy * 0.6 + 2, 1.0, M_METAL, 2);
+        s.Bar(x - 3 * fx, y - 4, x + 6 * fx, y - 11, 1.6, M_METAL, 3);
+        s.Ellipse(x, y - 6, 1.6, 1.4, M_HULL_DARK, 3);
+    }
+    for (auto [x, y] : at) Figure(s, x, y, fx, fy, kit);
+    if (engineer) {  // a bangalore torpedo carried between them
+        auto [x0, y0] = ground(-4, -9);
+        auto [x1, y1] = ground(8, 9);
+        s.Bar(x0, y0 - 6, x1, y1 - 6, 1.4, M_KIT, 6);
+    }
 }
 
 void Bunker(Model& m, const Kind& k) {
@@ -662,15 +727,7 @@ void DrawModel(Model& m, const Kind& k) {
             for (double v : {-2.2, -0.8, 0.8, 2.2}) m.Bar(-5, v, 5, v, 1.0, M_METAL, 6);
             return;
         }
-        if (k.Is("dsk")) {  // a heavy machine gun team
-            m.Bar(-4, 0, 12, 0, 1.4, M_METAL, 3);
-            m.Bar(-2, -4, 2, 0, 1.0, M_METAL, 2), m.Bar(-2, 4, 2, 0, 1.0, M_METAL, 2),
-                m.Bar(-5, 0, 0, 0, 1.0, M_METAL, 2);
-            m.Disc(-4, 0, 2.8, M_HULL_DARK, 2);
-            Soldier(m, -8, -4, ' '), Soldier(m, -8, 5, ' ');
-            m.stamps.push_back({-12, 0});
-            return;
-        }
+        if (k.Is("dsk")) return Squad(m, k);
         const int barrels = k.Is("flv") ? 4 : k.Is("htch") || k.Is("maa") ? 2 : 1;
         return LightFlak(m, barrels, !k.Is("b20"));
     }
@@ -704,9 +761,10 @@ Tone ToneOf(uint8_t mat, const Scheme& s) {
         case M_WOOD: return {80, 16, 6};
         case M_CONCRETE: return Greys(6);
         case M_CAMO: return {176, 16, 6};
-        case M_HELMET: return at(h, 2);
+        case M_HELMET: return at(h, -3);
         case M_KIT: return {80, 16, 9};
         case M_WHITE: return Greys(2);
+        case M_SKIN: return {160, 16, 2};
         default: return Greys(7);
     }
 }
@@ -825,9 +883,10 @@ std::vector<uint8_t> BuildUnitIconSheet(const UnitIconSpec& spec) {
     DrawModel(probe, kind);
     const bool flying = probe.flying;
     const std::string& c = spec.cls;
-    const double grow = flying || c.empty() || c[0] == 's' || c == "car" ? 1.0
-                        : c == "tk" || c == "rcn" || c == "tpt"          ? 1.2
-                                                                         : 1.3;
+    const double grow = probe.foot                                         ? 1.7
+                        : flying || c.empty() || c[0] == 's' || c == "car" ? 1.0
+                        : c == "tk" || c == "rcn" || c == "tpt"            ? 1.2
+                                                                           : 1.3;
     const double limit = flying ? 20.5 : 23.5;
     const double scale = std::min(grow, probe.radius > 0 ? limit / probe.radius : 1.0);
     for (int facing = 0; facing < 9; ++facing) {

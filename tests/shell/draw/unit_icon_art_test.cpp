@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,18 +38,26 @@ std::vector<uint8_t> Drawn(const std::vector<uint8_t>& file, int frame, uint8_t 
     return px;
 }
 
-std::set<std::string> IconNames() {
+// Icon names of the equipment table and the fallbacks, with the class each is drawn for.
+std::map<std::string, std::string> IconNames() {
     std::ifstream in(std::string(VK_SOURCE_DIR) + "data/equipment.tsv");
-    std::set<std::string> icons;
+    std::map<std::string, std::string> icons;
     std::string line;
     while (std::getline(in, line)) {
-        size_t a = line.find('\t'), b = line.find('\t', a + 1), e = line.find('\t', b + 1);
-        if (a == std::string::npos || b == std::string::npos || e == std::string::npos) continue;
-        std::string icon = line.substr(b + 1, e - b - 1);
+        std::vector<std::string> cols;
+        for (size_t at = 0;;) {
+            const size_t tab = line.find('\t', at);
+            cols.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        if (cols.size() < 5) continue;
+        std::string icon = cols[2];
         for (char& ch : icon) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        if (!icon.empty() && icon.size() <= 5) icons.insert(icon);
+        if (!icon.empty() && icon.size() <= 5) icons.emplace(icon, cols[4]);
     }
-    icons.insert({"tbd", "i30", "gp20", "gen20", "bridg"});
+    for (auto [icon, cls] : {std::pair{"tbd", "tk"}, {"i30", "inf"}, {"gp20", "zftr"}, {"gen20", "sdd"}, {"bridg", ""}})
+        icons.emplace(icon, cls);
     return icons;
 }
 
@@ -60,9 +68,9 @@ struct IconArchive : ::testing::Test {
 }  // namespace
 
 TEST_F(IconArchive, EveryIconIsNineTurnedSilhouettesOnATransparentGround) {
-    const std::set<std::string> icons = IconNames();
+    const std::map<std::string, std::string> icons = IconNames();
     ASSERT_GT(icons.size(), 200u);
-    for (const std::string& icon : icons) {
+    for (const auto& [icon, cls] : icons) {
         const std::vector<uint8_t> file = Member(icon + ".shp");
         ASSERT_FALSE(file.empty()) << icon;
         ASSERT_EQ(GetShapeCount(file.data(), int32_t(file.size())), 9u) << icon;
@@ -94,6 +102,8 @@ TEST_F(IconArchive, EveryIconIsNineTurnedSilhouettesOnATransparentGround) {
             masks.push_back(mask);
         }
         // Turned, not shifted: the quarter turn from south to east swaps the silhouette's width and height.
+        // Foot soldiers stand upright and are seen from the front, the side or the back instead.
+        if (cls == "inf" || icon == "wz35" || icon == "dsk") continue;
         const int w0 = box[0][2] - box[0][0], h0 = box[0][3] - box[0][1];
         const int w4 = box[4][2] - box[4][0], h4 = box[4][3] - box[4][1];
         EXPECT_NEAR(w4, h0, 3) << icon;
@@ -106,8 +116,8 @@ TEST_F(IconArchive, ContactSheetsWhenAsked) {
     if (!folder) GTEST_SKIP() << "VK_ICON_CONTACT names no folder";
     DdPaletteEntry pal[256];
     BuildDesignedPalette(pal);
-    const std::set<std::string> set = IconNames();
-    const std::vector<std::string> icons(set.begin(), set.end());
+    std::vector<std::string> icons;
+    for (const auto& entry : IconNames()) icons.push_back(entry.first);
     const int perPage = 20, cellW = 62, cellH = 52, cols = 11;
     const uint8_t grounds[] = {35, 38, 51, 84, 146, 131};  // fields, grass, wood, earth, sand, sea
     for (size_t page = 0; page * perPage < icons.size(); ++page) {
