@@ -883,16 +883,17 @@ std::vector<uint8_t> BuildUnitIconSheet(const UnitIconSpec& spec) {
     DrawModel(probe, kind);
     const bool flying = probe.flying;
     const std::string& c = spec.cls;
-    const double grow = probe.foot                                         ? 1.7
-                        : flying || c.empty() || c[0] == 's' || c == "car" ? 1.0
-                        : c == "tk" || c == "rcn" || c == "tpt"            ? 1.2
-                                                                           : 1.3;
-    const double limit = flying ? 20.5 : 23.5;
+    const double grow = probe.foot                               ? 1.7
+                        : flying                                 ? 1.2
+                        : c.empty() || c[0] == 's' || c == "car" ? 1.0
+                        : c == "tk" || c == "rcn" || c == "tpt"  ? 1.2
+                                                                 : 1.3;
+    const double limit = flying ? 20.0 : 23.5;
     const double scale = std::min(grow, probe.radius > 0 ? limit / probe.radius : 1.0);
     for (int facing = 0; facing < 9; ++facing) {
         Model m(facing);
         m.scale = scale;
-        if (flying) m.cx = 28, m.cy = 23;  // room for the shadow below and to the right
+        if (flying) m.cx = 28, m.cy = 21;  // aloft over the hex, its shadow below and to the right
         DrawModel(m, kind);
         frames.push_back(Render(m, scheme).Frame());
     }
