@@ -19,6 +19,7 @@ namespace {
 constexpr int kW = 60, kH = 50, kS = 4;  // frame size, samples per pixel along each axis
 constexpr int kSW = kW * kS, kSH = kH * kS;
 constexpr double kPi = 3.14159265358979323846;
+constexpr uint8_t kBlack = 254;  // the rim and shadows: a colour hex shading leaves alone
 
 // What a sample is made of; the colour comes from the nation's scheme.
 enum Mat : uint8_t {
@@ -94,7 +95,7 @@ const Stamp kStamps[] = {
 uint8_t StampColour(char c) {
     switch (c) {
         case 'W': return 2;
-        case 'K': return 14;
+        case 'K': return kBlack;
         case 'R': return 123;
         case 'B': return 203;
         case 'Y': return 108;
@@ -771,7 +772,7 @@ Tone ToneOf(uint8_t mat, const Scheme& s) {
 
 uint8_t Colour(Tone t, int shade) {
     int level = t.level + (DarkFirst(t.first) ? -shade : shade);
-    const int last = std::min(int(t.count) - 1, 13);  // shading keeps to the first 14 of a ramp
+    const int last = int(t.count) - 3;  // two steps of hex shading stay inside the ramp
     return uint8_t(t.first + std::clamp(level, 0, last));
 }
 
@@ -808,7 +809,7 @@ kit::Pic Render(Model& m, const Scheme& s) {
     if (m.flying)
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                if (((x + y) & 1) == 0 && zAt(x - 4, y - 5) >= 0) pic.Set(x, y, kit::SHADOW);
+                if (((x + y) & 1) == 0 && zAt(x - 4, y - 5) >= 0) pic.Set(x, y, kBlack);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const int h = zAt(x, y);
@@ -827,7 +828,7 @@ kit::Pic Render(Model& m, const Scheme& s) {
             if (zAt(x, y) >= 0) continue;
             const bool rim = zAt(x - 1, y) >= 0 || zAt(x + 1, y) >= 0 || zAt(x, y - 1) >= 0 || zAt(x, y + 1) >= 0 ||
                              zAt(x - 1, y - 1) >= 0;
-            if (rim) pic.Set(x, y, kit::INK);
+            if (rim) pic.Set(x, y, kBlack);
         }
     (void)body;
     // National markings.

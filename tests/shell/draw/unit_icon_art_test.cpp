@@ -1,6 +1,6 @@
 // The unit icon sheets of the data set: nine turned facings per icon, each a silhouette with the terrain showing
-// round it. With VK_ICON_CONTACT set to a folder, contact sheets of every icon over terrain and a list button are
-// written there as PPM pictures for looking at.
+// round it, in colours that hex shading keeps in their ramps. With VK_ICON_CONTACT set to a folder, contact sheets of
+// every icon over terrain and a list button are written there as PPM pictures for looking at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,8 @@ struct IconArchive : ::testing::Test {
 TEST_F(IconArchive, EveryIconIsNineTurnedSilhouettesOnATransparentGround) {
     const std::map<std::string, std::string> icons = IconNames();
     ASSERT_GT(icons.size(), 200u);
+    uint8_t shade[256];
+    BuildShadeRemap(shade);
     for (const auto& [icon, cls] : icons) {
         const std::vector<uint8_t> file = Member(icon + ".shp");
         ASSERT_FALSE(file.empty()) << icon;
@@ -89,6 +91,8 @@ TEST_F(IconArchive, EveryIconIsNineTurnedSilhouettesOnATransparentGround) {
                     if (a[i] == 0 && b[i] == 254) continue;
                     ASSERT_EQ(a[i], b[i]) << icon << " " << f;
                     ASSERT_NE(a[i], 255) << icon << " " << f << ": the transparent key drawn as a colour";
+                    // A shaded hex darkens its colours two steps along their ramp, never round to its light end.
+                    ASSERT_TRUE(shade[a[i]] == a[i] || shade[a[i]] == a[i] + 2) << icon << " " << f << " " << int(a[i]);
                     mask[i] = a[i];
                     opaque++;
                     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
