@@ -713,7 +713,7 @@ void DrawModel(Model& m, const Kind& k) {
             Tank(m, 32, 10, 0, 0, true, 0);
             m.Box(-10, -6.5, 4, 6.5, M_TURRET, 4);
             m.Box(-8.5, -5, 2.5, 5, M_HULL_DARK, 4);
-            m.Bar(0, 0, 15, 0, 2.6, M_METAL, 5);
+            m.Bar(0, 0, 22, 0, 2.6, M_METAL, 5);
             m.Disc(-5, 2.5, 1.4, M_HELMET, 5), m.Disc(-4, -2.5, 1.4, M_HELMET, 5);
             return;
         }
