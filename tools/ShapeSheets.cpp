@@ -9,6 +9,7 @@
 
 #include "Build.h"
 #include "ShapeKit.h"
+#include "UnitIconArt.h"
 #include "shell/Shape.h"
 #include "platform/Banned.h"
 
@@ -578,172 +579,10 @@ void StartScreen(BuildContext& c) {
     Emit(c, "startscr.shp", s);
 }
 
-// Unit icons: a top-down silhouette per equipment type in its nation's field colour, turned to nine
-// facings (frame 0 south, 4 east, 8 north; the others are mirrored by the game).
-struct Silhouette {
-    Pic pic{60, 50};
-    double fx, fy;  // forward
-    uint8_t body, detail;
-    Silhouette(int facing, uint8_t bodyColour, uint8_t detailColour) : body(bodyColour), detail(detailColour) {
-        const double a = facing * M_PI / 8;
-        fx = std::sin(a), fy = std::cos(a);
-    }
-    // u forward, v to the unit's right, both in pixels from the centre (30, 25).
-    std::pair<int, int> At(double u, double v) const {
-        return {int(std::lround(30 + u * fx - v * fy)), int(std::lround(25 + u * fy + v * fx))};
-    }
-    void Quad(double u0, double v0, double u1, double v1, uint8_t c) {
-        pic.Polygon({At(u0, v0), At(u1, v0), At(u1, v1), At(u0, v1)}, c);
-    }
-    void Shape(const std::vector<std::pair<double, double>>& uv, uint8_t c) {
-        std::vector<std::pair<int, int>> pts;
-        for (auto [u, v] : uv) pts.push_back(At(u, v));
-        pic.Polygon(pts, c);
-    }
-    void Disc(double u, double v, int r, uint8_t c) {
-        auto [x, y] = At(u, v);
-        pic.Disc(x, y, r, c);
-    }
-    void Bar(double u0, double v0, double u1, double v1, uint8_t c) {
-        auto [x0, y0] = At(u0, v0);
-        auto [x1, y1] = At(u1, v1);
-        pic.Line(x0, y0, x1, y1, c);
-    }
-    // A one-pixel dark rim round everything drawn so far.
-    void Outline() {
-        Pic copy = pic;
-        for (int y = 0; y < pic.h; ++y)
-            for (int x = 0; x < pic.w; ++x) {
-                if (copy.Get(x, y) != CLEAR) continue;
-                if (copy.Get(x - 1, y) != CLEAR || copy.Get(x + 1, y) != CLEAR || copy.Get(x, y - 1) != CLEAR ||
-                    copy.Get(x, y + 1) != CLEAR)
-                    pic.Set(x, y, INK);
-            }
-    }
-};
-
-void DrawUnit(Silhouette& s, const std::string& type) {
-    const uint8_t b = s.body, d = s.detail;
-    if (type == "tk" || type == "tbd") {
-        s.Quad(-14, -9, 14, 9, b);
-        s.Quad(-14, -9, 14, -6, d), s.Quad(-14, 6, 14, 9, d);  // tracks
-        s.Disc(-1, 0, 6, d);
-        s.Quad(0, -1, 22, 1, d);
-    } else if (type == "rcn") {
-        s.Quad(-12, -7, 12, 7, b);
-        for (double u : {-8.0, 8.0})
-            for (double v : {-7.0, 7.0}) s.Disc(u, v, 2, INK);
-        s.Disc(0, 0, 4, d);
-        s.Quad(0, -1, 14, 0, d);
-    } else if (type == "tpt") {
-        s.Quad(-14, -7, 6, 7, b);
-        s.Quad(8, -6, 14, 6, d);
-        for (double u : {-10.0, 10.0})
-            for (double v : {-7.0, 7.0}) s.Disc(u, v, 2, INK);
-    } else if (type == "at" || type == "aty") {
-        const double len = type == "aty" ? 24 : 18;
-        s.Bar(0, 3, -14, 9, d), s.Bar(0, -3, -14, -9, d);
-        s.Bar(0, 4, -14, 10, d), s.Bar(0, -4, -14, -10, d);
-        s.Quad(2, -8, 5, 8, b);
-        s.Quad(0, -1, len, 1, d);
-        s.Disc(0, -8, 3, INK), s.Disc(0, 8, 3, INK);
-    } else if (type == "aa" || type == "ad") {
-        s.Disc(0, 0, 9, b);
-        s.Disc(0, 0, 4, d);
-        s.Quad(2, -3, 20, -2, d), s.Quad(2, 2, 20, 3, d);
-        if (type == "ad") s.Quad(2, -1, 22, 0, d);
-    } else if (type == "frt") {
-        s.pic.Fill(18, 13, 42, 37, b);
-        s.pic.Fill(22, 17, 38, 33, d);
-        s.pic.Fill(26, 23, 34, 26, INK);
-    } else if (type == "inf" || type == "i30") {
-        for (auto [u, v] : {std::pair{6.0, 0.0}, {-5.0, -8.0}, {-5.0, 8.0}}) {
-            s.Disc(u, v, 3, b);
-            s.Bar(u, v + 2, u + 8, v + 2, d);
-        }
-    } else if (type == "zftr" || type == "gp20" || type == "ztb") {
-        const double span = type == "ztb" ? 19 : 16;
-        s.Shape({{16, 0}, {12, -2}, {-14, -2}, {-14, 2}, {12, 2}}, b);
-        s.Shape({{5, -span}, {5, span}, {0, span}, {0, -span}}, b);
-        s.Quad(-14, -6, -11, 6, b);
-        s.Disc(10, 0, 1, d);
-    } else if (type == "zlb" || type == "ztpt") {
-        s.Shape({{18, 0}, {14, -3}, {-16, -3}, {-16, 3}, {14, 3}}, b);
-        s.Quad(0, -22, 6, 22, b);
-        s.Quad(-16, -8, -12, 8, b);
-        for (double v : {-15.0, -8.0, 8.0, 15.0})
-            if (type == "zlb" || std::abs(v) < 10) s.Disc(7, v, 2, d);
-    } else if (type == "sub") {
-        s.Shape({{22, 0}, {16, -3}, {-20, -3}, {-22, 0}, {-20, 3}, {16, 3}}, b);
-        s.Quad(-2, -2, 6, 2, d);
-    } else if (type == "car") {
-        s.Shape({{22, -4}, {22, 6}, {-22, 8}, {-22, -8}, {18, -8}}, b);
-        s.Quad(-4, 5, 6, 8, d);
-        s.Bar(18, 0, -18, 0, 6);
-    } else if (type == "stpt") {
-        s.Shape({{22, 0}, {14, -7}, {-20, -7}, {-22, 0}, {-20, 7}, {14, 7}}, b);
-        s.Quad(4, -4, 12, 4, d), s.Quad(-14, -4, -6, 4, d);
-        s.Quad(-4, -3, 2, 3, 6);
-    } else {  // surface warships: destroyer, cruisers, capital ships
-        const double beam = type == "sdd" || type == "gen20" ? 4 : type == "scl" ? 5 : type == "sca" ? 6 : 8;
-        s.Shape({{24, 0}, {14, -beam}, {-20, -beam}, {-22, 0}, {-20, beam}, {14, beam}}, b);
-        const int turrets = type == "sdd" || type == "gen20" ? 2 : type == "sbb" || type == "sbc" ? 4 : 3;
-        for (int t = 0; t < turrets; ++t) s.Disc(14 - t * 32.0 / std::max(1, turrets - 1), 0, int(beam / 2), d);
-        s.Quad(-3, -beam / 2, 4, beam / 2, 6);
-    }
-    if (type == "bridg") {
-        s.pic = Pic(60, 50);
-        s.pic.Fill(10, 20, 49, 29, 88);
-        for (int x = 12; x < 49; x += 6) s.pic.Fill(x, 18, x + 2, 31, 84);
-    }
-    s.Outline();
-}
-
-struct NationLook {
-    const char* country;
-    uint8_t body, detail;
-};
-const NationLook kLooks[] = {{"germany", 214, 219}, {"uk", 22, 27},      {"usa", 25, 29},   {"ussr", 39, 44},
-                             {"france", 203, 206},  {"italy", 150, 155}, {"finland", 4, 9}, {"poland", 21, 26},
-                             {"hungary", 86, 90},   {"rumania", 87, 91}};
-
-std::vector<uint8_t> UnitSheet(const std::string& type, const std::string& country) {
-    uint8_t body = 20, detail = 26;
-    for (const NationLook& l : kLooks)
-        if (country == l.country) body = l.body, detail = l.detail;
-    Sheet sheet(9);
-    for (int f = 0; f < 9; ++f) {
-        Silhouette s(f, body, detail);
-        DrawUnit(s, type);
-        sheet.Set(f, s.pic);
-    }
-    return sheet.File();
-}
-
 bool UnitIcons(BuildContext& c) {
-    // One sheet per icon name of the equipment table, in the look of its first row.
-    std::ifstream in(c.dataDir + "/equipment.tsv");
-    std::map<std::string, std::pair<std::string, std::string>> icons;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        size_t at = 0;
-        for (;;) {
-            const size_t tab = line.find('\t', at);
-            cols.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            if (tab == std::string::npos) break;
-            at = tab + 1;
-        }
-        if (cols.size() < 5 || cols[2].empty() || cols[2].size() > 5) continue;
-        std::string icon = cols[2];
-        for (char& ch : icon) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        icons.emplace(icon, std::make_pair(cols[4], cols[1]));
-    }
-    for (const auto& [icon, look] : icons) c.archive[icon + ".shp"] = UnitSheet(look.first, look.second);
-    // Fallbacks the icon table may name, and the bridging marker.
-    for (const char* name : {"tbd", "i30", "gp20", "gen20", "bridg"})
-        if (!c.archive.count(std::string(name) + ".shp")) c.archive[std::string(name) + ".shp"] = UnitSheet(name, "");
-    return true;
+    if (AddUnitIconSheets(c.dataDir + "/equipment.tsv", c.archive)) return true;
+    std::fprintf(stderr, "shapes: the unit icons need %s/equipment.tsv\n", c.dataDir.c_str());
+    return false;
 }
 
 bool BuildShapes(BuildContext& c) {
