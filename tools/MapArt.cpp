@@ -114,7 +114,7 @@ struct Art {
     // The region drawn, with a margin so that strokes and shore distances reach into it from outside.
     int x0, y0, w, h;
     std::vector<uint8_t> px, ground;
-    std::vector<int16_t> hexX, hexY;  // the exact hex of each pixel
+    std::vector<int16_t> hexX, hexY;      // the exact hex of each pixel
     std::vector<uint16_t> toSea, toLand;  // chamfer distances (3 per pixel)
     std::vector<float> height, wet, road;
     std::vector<uint8_t> ford;
@@ -262,7 +262,8 @@ void Art::Paint() {
             for (int j = 0; j < ch; j++)
                 for (int k = 0; k < cw; k++) {
                     const int cx = cx0 + k, cy = cy0 + j;
-                    at.push_back({(cx + 0.15f + 0.7f * Rand(cx, cy, 31)) * sx, (cy + 0.15f + 0.7f * Rand(cx, cy, 32)) * sy});
+                    at.push_back(
+                        {(cx + 0.15f + 0.7f * Rand(cx, cy, 31)) * sx, (cy + 0.15f + 0.7f * Rand(cx, cy, 32)) * sy});
                     id.push_back(Hash(cx, cy, 33));
                 }
         }
@@ -283,7 +284,8 @@ void Art::Paint() {
                     // direction; bocage parcels are smaller and hedged.
                     const bool bocage = ground[i] == G_BOCAGE;
                     const Seeds& seeds = bocage ? hedgeSeeds : fieldSeeds;
-                    const int cx = int(std::floor(x / seeds.sx)) - seeds.cx0, cy = int(std::floor(y / seeds.sy)) - seeds.cy0;
+                    const int cx = int(std::floor(x / seeds.sx)) - seeds.cx0,
+                              cy = int(std::floor(y / seeds.sy)) - seeds.cy0;
                     float d1 = 1e9f, d2 = 1e9f;
                     uint32_t id = 0;
                     for (int j = -1; j <= 1; j++)
@@ -313,11 +315,11 @@ void Art::Paint() {
                     else if (crop < 17)
                         c = C(GREEN, tone = 4 + int(id >> 22) % 2 + furrow + shift);  // young crops
                     else if (crop < 19)
-                        c = C(WHEAT, tone = 12 - furrow + jitter);  // ripe wheat
+                        c = C(WHEAT, tone = 12 + furrow);  // ripe wheat
                     else
-                        c = C(WHEAT, tone = 11 - furrow);  // stubble
+                        c = C(GREEN, tone = 1 + furrow);  // hay
                     const bool hedged = (id >> 5) % 3 != 0;
-                    if (border < 1.2f && hedged) c = crop < 17 ? C(GREEN, tone + 2) : C(WHEAT, tone - 2);
+                    if (border < 1.2f && hedged) c = crop < 17 || crop == 19 ? C(GREEN, tone + 2) : C(WHEAT, tone - 3);
                     break;
                 }
                 case G_FOREST: c = C(WOOD, 10 + jitter); break;
@@ -327,11 +329,13 @@ void Art::Paint() {
                     const float slope =
                         inside ? (height[I(x - 2, y - 2)] - height[I(x + 2, y + 2)]) * 14.f : 0.f;  // lit from top left
                     if (ground[i] == G_HILL) {
-                        c = C(EARTH, std::clamp(int(std::lround(5.f - slope * 1.8f - height[i] * 0.6f)), 1, 10) + jitter);
+                        c = C(EARTH,
+                              std::clamp(int(std::lround(5.f - slope * 1.8f - height[i] * 0.6f)), 1, 10) + jitter);
                     } else if (height[i] > 2.9f + (Noise(x / 6.f, y / 6.f, 41) - 0.5f) * 0.5f) {
                         c = C(GREY, std::clamp(int(std::lround(3 - slope * 1.5f)), 1, 7));
                     } else {
-                        c = C(STONE, std::clamp(int(std::lround(8.5f + slope * 1.4f + height[i] * 0.4f)), 4, 13) + jitter);
+                        c = C(STONE,
+                              std::clamp(int(std::lround(8.5f + slope * 1.4f + height[i] * 0.4f)), 4, 13) + jitter);
                     }
                     break;
                 }
@@ -374,7 +378,8 @@ void Art::Paint() {
                     const float dx = x - rx, dy = y - ry;
                     if (Rand(cx, cy, 84) < 0.55f && dx * dx + dy * dy < rr * rr)
                         c = C(STONE, dx + dy < 0 ? 12 : 6);
-                    else if (Rand(cx, cy, 84) < 0.55f && (dx - 1.5f) * (dx - 1.5f) + (dy - 1.5f) * (dy - 1.5f) < rr * rr)
+                    else if (Rand(cx, cy, 84) < 0.55f &&
+                             (dx - 1.5f) * (dx - 1.5f) + (dy - 1.5f) * (dy - 1.5f) < rr * rr)
                         c = C(KHAKI, 10);
                     else if ((Hash(x, y, 85) % 23) == 0)
                         c = C(KHAKI, 11);
@@ -474,8 +479,10 @@ void Art::City(int x, int y, float dx, float dy, int hx, int hy) {
     }
     if (centre) {
         // The church: a cross of slate roof over a paved square.
-        const bool nave = mv > 4.5f && mv < 7.5f, transept = mu > 6.0f && mu < 9.0f;
-        px[i] = nave || transept ? C(STONE, nave && transept ? 2 : (mv < 6 && !transept) || (mu < 7.5f && !nave) ? 6 : 3)
+        const bool nave = mv > 4.5f && mv<7.5f, transept = mu> 6.0f && mu < 9.0f;
+        px[i] = nave || transept ? C(STONE, nave && transept                                ? 2
+                                            : (mv < 6 && !transept) || (mu < 7.5f && !nave) ? 6
+                                                                                            : 3)
                                  : C(STONE, 12);
         return;
     }
@@ -525,8 +532,10 @@ void Art::Port(int x, int y, float dx, float dy, int hx, int hy) {
         if (!Neighbour(map, d, &nx, &ny) || Terrain(nx, ny) == TERRAIN_OCEAN) sea.x += kStep[d].x, sea.y += kStep[d].y;
     }
     const float len = std::sqrt(sea.x * sea.x + sea.y * sea.y);
-    if (len > 0) sea.x /= len, sea.y /= len;
-    else sea = {-1, 0};
+    if (len > 0)
+        sea.x /= len, sea.y /= len;
+    else
+        sea = {-1, 0};
     const size_t i = I(x, y);
     const float along = dx * sea.x + dy * sea.y, across = -dx * sea.y + dy * sea.x;
     const float r = std::sqrt(dx * dx + dy * dy);
@@ -551,8 +560,7 @@ void Art::Port(int x, int y, float dx, float dy, int hx, int hy) {
     if (mu < 1.5f || mv < 1.5f)
         px[i] = C(STONE, 11);
     else
-        px[i] = C((int(across + 40) / 9 + int(-along + 40) / 7) % 3 ? BRICK : STONE,
-                  mv < 4.2f ? 4 : 7);
+        px[i] = C((int(across + 40) / 9 + int(-along + 40) / 7) % 3 ? BRICK : STONE, mv < 4.2f ? 4 : 7);
 }
 
 // A star fort with its rampart and ditch, a bunker inside, and a zigzag trench running on to the next hexes.
@@ -663,10 +671,10 @@ void Art::Waters() {
                 if (!joins) continue;
                 // Half the way to the neighbour, bent to one side so the water winds between the centres.
                 const Vec m{c.x + kStep[d].x / 2, c.y + kStep[d].y / 2};
-                const float side = (Hash(std::min(hx, nx) * 64 + std::max(hx, nx),
-                                         std::min(hy, ny) * 64 + std::max(hy, ny), 141) & 1)
-                                       ? 1.f
-                                       : -1.f;
+                const float side =
+                    (Hash(std::min(hx, nx) * 64 + std::max(hx, nx), std::min(hy, ny) * 64 + std::max(hy, ny), 141) & 1)
+                        ? 1.f
+                        : -1.f;
                 const float bend = IsRiver(t) ? 9.f : 6.f;
                 const Vec n{-kStep[d].y / 56.f * side * bend, kStep[d].x / 56.f * side * bend};
                 // Both halves of the crossing bend the same way, so the line passes the edge smoothly.
@@ -677,8 +685,8 @@ void Art::Waters() {
                 // The neighbour's half is drawn by the neighbour; a river into the sea or off the map goes on.
                 if (!on || nt == TERRAIN_OCEAN) {
                     const Vec far{c.x + kStep[d].x, c.y + kStep[d].y};
-                    Stroke(end, {far.x - kStep[d].x / 4 + n.x * 0.3f, far.y - kStep[d].y / 4 + n.y * 0.3f}, far,
-                           radius, wet, true, false);
+                    Stroke(end, {far.x - kStep[d].x / 4 + n.x * 0.3f, far.y - kStep[d].y / 4 + n.y * 0.3f}, far, radius,
+                           wet, true, false);
                 }
             }
         }
@@ -787,7 +795,8 @@ void MapSizeOfPicture(int across, int down, int* hexWidth, int* hexHeight) {
 void MapTileCounts(int hexWidth, int hexHeight, int* across, int* down) {
     *across = 2, *down = 2;
     int w = 0, h = 0;
-    for (MapSizeOfPicture(*across, *down, &w, &h); w < hexWidth && *across < 3; MapSizeOfPicture(*across, *down, &w, &h))
+    for (MapSizeOfPicture(*across, *down, &w, &h); w < hexWidth && *across < 3;
+         MapSizeOfPicture(*across, *down, &w, &h))
         ++*across;
     for (; h < hexHeight && *down < 4; MapSizeOfPicture(*across, *down, &w, &h)) ++*down;
 }

@@ -113,20 +113,19 @@ struct MapArt : ::testing::Test {
 TempDir* MapArt::game = nullptr;
 bool MapArt::written = false;
 
-// Set VK_MAP_PICTURES to a folder to get each assembled map as a PPM to look at.
-void Dump(const Picture& p, int mapNumber) {
+// Set VK_MAP_PICTURES to a folder to get each assembled map (and each blown bridge) as a PPM to look at.
+void Dump(const uint8_t* px, int pitch, int width, int height, const char* name) {
     const char* folder = std::getenv("VK_MAP_PICTURES");
     if (!folder) return;
     DdPaletteEntry palette[256];
     BuildDesignedPalette(palette);
-    char path[512];
-    std::snprintf(path, sizeof path, "%s/map%02d.ppm", folder, mapNumber);
-    FILE* f = std::fopen(path, "wb");
+    const std::string path = std::string(folder) + "/" + name + ".ppm";
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return;
-    std::fprintf(f, "P6 %d %d 255\n", p.width, p.height);
-    for (int y = 0; y < p.height; y++)
-        for (int x = 0; x < p.width; x++) {
-            const DdPaletteEntry& e = palette[p.At(x, y)];
+    std::fprintf(f, "P6 %d %d 255\n", width, height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const DdPaletteEntry& e = palette[px[size_t(y) * size_t(pitch) + size_t(x)]];
             const uint8_t rgb[3] = {e.red, e.green, e.blue};
             std::fwrite(rgb, 1, 3, f);
         }
@@ -141,7 +140,7 @@ TEST_F(MapArt, EveryHexShowsItsTerrainInShadingSafeColours) {
         static GameMap map;
         MakeDefaultMap(m, map);
         const Picture p = Assemble(game->path + "map/", map.mapNumber);
-        Dump(p, map.mapNumber);
+        Dump(p.px.data(), kSide, p.width, p.height, ("map" + std::to_string(map.mapNumber)).c_str());
         ASSERT_GE(p.across, 2) << kDefaultMaps[m].fileName;
         ASSERT_GE(p.down, 2) << kDefaultMaps[m].fileName;
         // The map file and its picture agree on the hex size, as the game derives it.
@@ -177,8 +176,8 @@ TEST_F(MapArt, EveryHexShowsItsTerrainInShadingSafeColours) {
                     }
                 sampled++;
                 EXPECT_GE(counted * 10, disc * 3) << kDefaultMaps[m].fileName << " hex " << x << "," << y;
-                EXPECT_GE(in * 4, counted * 3) << kDefaultMaps[m].fileName << " hex " << x << "," << y
-                                               << " terrain " << terrain << ": " << in << " of " << counted;
+                EXPECT_GE(in * 4, counted * 3) << kDefaultMaps[m].fileName << " hex " << x << "," << y << " terrain "
+                                               << terrain << ": " << in << " of " << counted;
             }
         gGameMap = savedMap;
         EXPECT_GT(sampled, map.width * map.height * 3 / 4);
@@ -220,6 +219,7 @@ TEST_F(MapArt, BridgesStandWhereRoadsCrossRiversAndBreakWhenBlown) {
             RasterWindow window{area.data(), w - 1, h - 1, 0, 0};
             RasterPane pane{&window, 0, 0, w - 1, h - 1};
             ASSERT_EQ(DrawShape(&pane, sheetFile.data(), count, 0, 0), 0);
+            Dump(area.data(), w, w, h, ("blown" + std::to_string(map.mapNumber) + "_" + std::to_string(count)).c_str());
             EXPECT_GT(whole, 40) << kDefaultMaps[m].fileName << " bridge " << count;
             EXPECT_LT(deck() * 2, whole) << kDefaultMaps[m].fileName << " bridge " << count;
         }
