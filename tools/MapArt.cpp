@@ -314,12 +314,12 @@ void Art::Paint() {
                         c = C(GREEN, tone = 4 + int(id >> 20) % 2 + shift + jitter);  // pasture
                     else if (crop < 17)
                         c = C(GREEN, tone = 4 + int(id >> 22) % 2 + furrow + shift);  // young crops
-                    else if (crop < 19)
+                    else if (crop < 18)
                         c = C(WHEAT, tone = 12 + furrow);  // ripe wheat
                     else
                         c = C(GREEN, tone = 1 + furrow);  // hay
                     const bool hedged = (id >> 5) % 3 != 0;
-                    if (border < 1.2f && hedged) c = crop < 17 || crop == 19 ? C(GREEN, tone + 2) : C(WHEAT, tone - 3);
+                    if (border < 1.2f && hedged) c = crop != 17 ? C(GREEN, tone + 2) : C(WHEAT, tone - 3);
                     break;
                 }
                 case G_FOREST: c = C(WOOD, 10 + jitter); break;
