@@ -768,6 +768,8 @@ void Art::Run() {
     Roads();
 }
 
+// A part of a map's picture in map-image pixels; with `blownBridge` set, that bridge of the map's table lies
+// broken in the river.
 MapPicture Draw(const GameMap& map, int x0, int y0, int width, int height, int blownBridge) {
     // Shores, strokes and trees reach this far in from outside, so that tiles drawn apart meet seamlessly.
     constexpr int kMargin = 32;
@@ -799,10 +801,6 @@ void MapTileCounts(int hexWidth, int hexHeight, int* across, int* down) {
          MapSizeOfPicture(*across, *down, &w, &h))
         ++*across;
     for (; h < hexHeight && *down < 4; MapSizeOfPicture(*across, *down, &w, &h)) ++*down;
-}
-
-MapPicture DrawMapPart(const GameMap& map, int x0, int y0, int width, int height, int blownBridge) {
-    return Draw(map, x0, y0, width, height, blownBridge);
 }
 
 std::vector<MapPicture> DrawMapTiles(const GameMap& map) {

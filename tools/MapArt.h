@@ -1,7 +1,6 @@
 // The map pictures of the data set: each default map drawn from its hex grid as a campaign map, cut in tiles.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,16 +14,12 @@ struct MapPicture {
     int x0 = 0, y0 = 0;  // map-image pixel of the first one
     int width = 0, height = 0;
     std::vector<uint8_t> px;
-    uint8_t At(int x, int y) const { return px[std::size_t(y - y0) * std::size_t(width) + std::size_t(x - x0)]; }
 };
 
 // Tiles across and down for a map of this many hexes: the fewest, two at least, whose picture holds it.
 void MapTileCounts(int hexWidth, int hexHeight, int* across, int* down);
 // The hex size the game takes from a picture of so many tiles (the hex of its last pixel plus one).
 void MapSizeOfPicture(int across, int down, int* hexWidth, int* hexHeight);
-// A part of a map's picture in map-image pixels; with `blownBridge` set, that bridge of the map's table lies
-// broken in the river.
-MapPicture DrawMapPart(const GameMap& map, int x0, int y0, int width, int height, int blownBridge = -1);
 // The whole picture as its tiles, row by row.
 std::vector<MapPicture> DrawMapTiles(const GameMap& map);
 // "map%i%i%i.shp" of a map number, tile column and row; out holds 32 bytes.
