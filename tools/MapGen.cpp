@@ -1,8 +1,10 @@
-// Data-set step: the default maps, drawn as hex grids by code, with their blown-bridge sheets.
+// Data-set step: the default maps, laid out as hex grids by code, with their blown-bridge sheets.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "Build.h"
+#include "MapArt.h"
 #include "WorldGen.h"
 #include "shell/Gamefile.h"
 #include "shell/Shape.h"
@@ -11,10 +13,11 @@
 #include "platform/Banned.h"
 
 const DefaultMapInfo kDefaultMaps[kDefaultMapCount] = {
-    {"meuse.map", 1, 20, 16, 8},
-    {"tripoint.map", 2, 30, 24, 12},
-    {"coast.map", 3, 36, 32, 16},
-    {"steppe.map", 4, 45, 40, 22},
+    // The sizes are those the game takes from the pictures: 2 x 2, 2 x 3 and 3 x 4 tiles.
+    {"meuse.map", 1, 30, 20, 8},
+    {"tripoint.map", 2, 30, 29, 12},
+    {"coast.map", 3, 44, 39, 16},
+    {"steppe.map", 4, 44, 39, 22},
 };
 
 namespace {
@@ -79,12 +82,15 @@ void MakeDefaultMap(int which, GameMap& out) {
     }
     Set(m, 1, m.height / 2, TERRAIN_PORT);
     Set(m, 1, m.height / 4, TERRAIN_PORT);
-    Blob(m, noise, TERRAIN_FOREST, 3 + which * 2, 6 + which);
-    Blob(m, noise, TERRAIN_HILL, 2 + which, 5);
-    Blob(m, noise, TERRAIN_MOUNTAIN, 1 + which / 2, 3);
-    Blob(m, noise, TERRAIN_SWAMP, 1 + which / 2, 4);
-    Blob(m, noise, TERRAIN_ROUGH, 2 + which, 4);
-    Blob(m, noise, TERRAIN_BOCAGE, 1 + which, 4);
+    // As many features for each 400 hexes on every map, so the larger maps are as full as the small one.
+    const int per = m.width * m.height;
+    auto many = [per](int n) { return std::max(1, n * per / 400); };
+    Blob(m, noise, TERRAIN_FOREST, many(5), 9);
+    Blob(m, noise, TERRAIN_HILL, many(3), 6);
+    Blob(m, noise, TERRAIN_MOUNTAIN, many(1), 4);
+    Blob(m, noise, TERRAIN_SWAMP, many(1), 4);
+    Blob(m, noise, TERRAIN_ROUGH, many(2), 4);
+    Blob(m, noise, TERRAIN_BOCAGE, many(2), 5);
     Blob(m, noise, TERRAIN_SAND, 1, 3);
     // The river runs down its column; fords and a stream branch give crossings without bridges.
     const int rx = info.riverColumn;
@@ -119,22 +125,13 @@ void MakeDefaultMap(int which, GameMap& out) {
 }
 
 std::vector<uint8_t> MakeBridgeSheet(int mapNumber) {
-    std::vector<std::vector<uint8_t>> frames;
-    const BridgeEntry* bridges = GetBridgeTable(mapNumber);
-    for (int i = 0; bridges && i < kMaxBridges && bridges[i].picX >= 0; i++) {
-        // Broken spans: two timber stubs with a gap of water between them.
-        uint8_t pixels[30 * 30];
-        std::memset(pixels, 255, sizeof pixels);
-        for (int y = 10; y < 20; y++)
-            for (int x = 0; x < 30; x++) {
-                if (x < 9 || x > 20)
-                    pixels[y * 30 + x] = uint8_t((x + y) % 3 ? 94 : 90);
-                else if (y > 12 && y < 17)
-                    pixels[y * 30 + x] = uint8_t(x % 4 ? 150 : 153);
-            }
-        frames.push_back(EncodeShapeBlock(pixels, 30, 30, 30, 255, 15, 15));
-    }
-    return BuildShapeFile(frames);
+    static GameMap map;
+    for (int i = 0; i < kDefaultMapCount; i++)
+        if (kDefaultMaps[i].mapNumber == mapNumber) {
+            MakeDefaultMap(i, map);
+            return MakeBlownBridgeSheet(map);
+        }
+    return BuildShapeFile({});
 }
 
 bool WriteDefaultMaps() {

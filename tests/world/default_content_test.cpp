@@ -104,8 +104,9 @@ TEST_F(DefaultContent, MapsHaveEveryTerrainRoadsAndBridgesOverRivers) {
         EXPECT_EQ(GetShapeCount(sheet.data(), int32_t(sheet.size())), bridges);
     }
     EXPECT_EQ(terrains.size(), 18u);
-    EXPECT_EQ(+(kDefaultMaps[3].width), 45);
-    EXPECT_EQ(+(kDefaultMaps[3].height), 40);
+    // The largest map fills the largest picture, 3 x 4 tiles: the hex of its pixel (1919, 1919) plus one.
+    EXPECT_EQ(+(kDefaultMaps[3].width), 44);
+    EXPECT_EQ(+(kDefaultMaps[3].height), 39);
 }
 
 TEST_F(DefaultContent, ScenariosLoadWithBothSidesGoalsAndReinforcements) {
