@@ -98,7 +98,8 @@ TEST_F(MainLoop, AFailedLockOnTheWorkerThreadEndsTheProgramInOrder) {
     const std::string folder = PlatProgramFolder();
     PlatSetProgramFolder(dir.path);
     InitDataFolders();
-    Start("wait 600000\nmove 320 241\n");
+    // Held, so the loop goes on in real time until the worker has run: a script that ran out first would end it.
+    Start("wait 600000\nmove 320 241\nhold\n");
     OwnedSheet buttons;
     SetUpChatButton(buttons);
     gMouseX = 320;
