@@ -39,7 +39,6 @@
 
 uint16_t gRedraw = 0;
 uint8_t gScrollStep = 8;
-uint8_t gTankIsMoving = 0;
 const AcceleratorTable* gAccelTable = nullptr;
 uint32_t gPassTime = 0;
 int16_t gScreenshotCounter = 0;

@@ -5,3 +5,4 @@
 int32_t gMapPixelWidth = 1920;
 int32_t gMapPixelHeight = 1920;
 bool CentreViewOnObject(int object) { return object >= 0 && false; }
+void DrawAllHexOverlays() {}

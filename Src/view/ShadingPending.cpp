@@ -6,3 +6,5 @@ uint8_t gShowHexGrid = 0;
 
 void DrawHexGrid() {}
 void ReshadeAfterRedraw() {}
+void (*gMapOverlayHook)() = [] {};
+void UnshadeAllHexes() {}

@@ -21,7 +21,6 @@ void FaceEachOther(UnitRecord*, UnitRecord*) {}
 int FindFreeMovePath() { return 0; }
 void BuildUnitMovePath(UnitRecord*, int) {}
 bool CentreViewOnTwoObjects(UnitRecord*, UnitRecord*) { return false; }
-void AnimateUnitFiring(UnitRecord*) {}
 void ShowCombatPreview(UnitRecord*, UnitRecord*, int, int) {}
 void SetMapLayer(int) {}
 void DrawHexOverlay(int, int) {}

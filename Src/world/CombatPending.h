@@ -16,7 +16,6 @@ int FindFreeMovePath();
 void BuildUnitMovePath(UnitRecord* unit, int slot);
 // Map view, sprites and effects.
 bool CentreViewOnTwoObjects(UnitRecord* a, UnitRecord* b);
-void AnimateUnitFiring(UnitRecord* unit);
 void ShowCombatPreview(UnitRecord* attacker, UnitRecord* defender, int attackerLosses, int defenderLosses);
 void SetMapLayer(int layer);
 void DrawHexOverlay(int x, int y);

@@ -15,6 +15,12 @@ constexpr WorldHooks kNoHooks = {
     .closeUnitInfoPanel = [] {},
     .isEmailGame = [] { return false; },
     .isClubMode = [] { return false; },
+    .setUnitSpritePicture = [](UnitRecord*) {},
+    .placeUnitSprite = [](UnitRecord*) {},
+    .moveUnitSpriteToHex = [](UnitRecord*) {},
+    .dropUnitSpriteBackground = [](UnitRecord*) {},
+    .animateUnitFiring = [](UnitRecord*) {},
+    .showUnitExplosion = [](const UnitRecord*) {},
 };
 }  // namespace
 

@@ -47,7 +47,6 @@ void FreeMapObject(int index) {
 }
 void SetUnitObject(int, int, int, int) {}
 void SetObjectHidden(int, bool) {}
-void ShowUnitExplosion(const UnitRecord*) {}
 void ForgetObjectBackgrounds() {}
 void GetUnitShapeSize(int, int* width, int* height) {
     if (width) *width = 60;

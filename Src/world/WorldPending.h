@@ -11,7 +11,6 @@ int AllocMapObject(int width, int height);
 void FreeMapObject(int index);
 void SetUnitObject(int index, int player, int slot, int facing);
 void SetObjectHidden(int index, bool hidden);
-void ShowUnitExplosion(const UnitRecord* unit);
 // The pictures saved under the objects belong to the old map image.
 void ForgetObjectBackgrounds();
 // Unit picture frame 0 size of an equipment.
