@@ -44,31 +44,54 @@ uint8_t Ramp(const std::vector<uint8_t>& ramp, double v, int x, int y) {
 const std::vector<uint8_t> kFire = {113, 115, 117, 119, 121, 123, 125, 127, 102, 105, 107, 109, 110, 111};
 const std::vector<uint8_t> kSmoke = {14, 13, 12, 11, 10, 9, 8, 7, 6, 5};
 
+// Smooth value noise 0..1 on a lattice of `cell` pixels.
+double Hash(int x, int y, uint32_t seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+double Noise(double x, double y, double cell, uint32_t seed) {
+    x /= cell, y /= cell;
+    const int ix = int(std::floor(x)), iy = int(std::floor(y));
+    const double fx = x - ix, fy = y - iy, sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const double a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed), c = Hash(ix, iy + 1, seed),
+                 d = Hash(ix + 1, iy + 1, seed);
+    return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
+}
+
 struct Blob {
     double x, y, r;
-    double heat;   // fire 0..1
-    double smoke;  // density 0..1
+    double heat;                                 // fire 0..1
+    double smoke;                                // density 0..1
+    double tone;                                 // smoke 0 sooty .. 1 pale
+    const std::vector<uint8_t>* ramp = nullptr;  // another colour than smoke (dust, spray)
 };
 
-// The fields of a set of soft discs rendered into a picture: fire over smoke, smoke lit from the top left.
-void RenderBlobs(Pic& p, const std::vector<Blob>& blobs, double fade) {
+// The fields of a set of soft discs rendered into a picture: fire over smoke, smoke lit from the top left and
+// broken up by noise so it billows; `fade` thins the smoke towards the end.
+void RenderBlobs(Pic& p, const std::vector<Blob>& blobs, double fade, uint32_t seed = 1) {
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
-            double heat = 0, smoke = 0, lightSum = 0;
+            double heat = 0, smoke = 0, light = 0, tone = 0.5;
+            const std::vector<uint8_t>* ramp = &kSmoke;
+            const double n = Noise(x, y, 4, seed), n2 = Noise(x, y, 2, seed + 7);
             for (const Blob& b : blobs) {
-                const double dx = x - b.x, dy = y - b.y, d = std::sqrt(dx * dx + dy * dy) / b.r;
+                const double dx = x - b.x, dy = y - b.y;
+                const double d = std::sqrt(dx * dx + dy * dy) / (b.r * (0.8 + 0.4 * n));
                 if (d >= 1) continue;
                 const double k = 1 - d * d;
-                heat = std::max(heat, b.heat * k);
+                heat = std::max(heat, b.heat * std::sqrt(k) * (0.75 + 0.45 * n2));
                 if (b.smoke * k > smoke) {
                     smoke = b.smoke * k;
-                    lightSum = -(dx + dy) / (b.r * 1.5);
+                    light = -(dx + dy) / (b.r * 1.4);
+                    tone = b.tone;
+                    ramp = b.ramp ? b.ramp : &kSmoke;
                 }
             }
-            if (heat > 0.18 + 0.1 * Bayer(x, y)) {
-                p.Set(x, y, Ramp(kFire, (heat - 0.18) / 0.8, x, y));
-            } else if (smoke * fade > 0.12 + 0.55 * Bayer(x + 1, y + 2) * (1 - fade)) {
-                p.Set(x, y, Ramp(kSmoke, 0.35 + 0.45 * lightSum + 0.3 * fade * 0.3, x, y));
+            if (heat > 0.16 + 0.08 * Bayer(x, y)) {
+                p.Set(x, y, Ramp(kFire, (heat - 0.16) / 0.62, x, y));
+            } else if (smoke > 0.06 + 0.5 * Bayer(x + 1, y + 2) * (1 - fade) + 0.1 * (1 - n)) {
+                p.Set(x, y, Ramp(*ramp, 0.15 + 0.45 * tone + 0.35 * light + 0.2 * (n2 - 0.5), x, y));
             }
         }
 }
@@ -86,8 +109,8 @@ void Debris(Pic& p, Rng& rng, double cx, double cy, double t, int count, const s
     }
 }
 
-// One blast at time t 0..1 in a w x h picture whose ground point is (gx, gy): a flash, a rising fireball, a
-// smoke column that grows and thins.
+// One blast at time t 0..1 in a w x h picture whose ground point is (gx, gy): a flash, a rising fireball
+// that cools as it climbs, thrown dust, then a smoke column that grows, pales and thins.
 struct BlastStyle {
     uint32_t seed;
     double size;    // 1 is a hex-sized blast
@@ -101,48 +124,45 @@ Pic Blast(int w, int h, double gx, double gy, double t, const BlastStyle& st) {
     Rng rng(st.seed);
     std::vector<Blob> blobs;
     const double s = st.size;
-    // Smoke puffs: born early, rising, widening.
-    for (int i = 0; i < 9; ++i) {
-        const double ox = rng.Range(-9, 9) * s, lift = rng.Range(0.4, 1.0), born = rng.Range(0.05, 0.35);
+    const double cy = gy - (st.airborne ? 14 : 9) * s;  // the heart of the blast
+    // Smoke puffs: born early, rising, widening and paling.
+    for (int i = 0; i < 11; ++i) {
+        const double ox = rng.Range(-10, 10) * s, lift = rng.Range(0.5, 1.0), born = rng.Range(0.04, 0.3);
+        const double grow = rng.Range(0.8, 1.2);
         if (t < born) continue;
         const double age = (t - born) / (1 - born);
-        const double r = (5 + 11 * std::sqrt(age)) * s * rng.Range(0.8, 1.2);
-        const double y = gy - 6 * s - st.rise * s * lift * age - (st.airborne ? 0 : r * 0.4);
-        blobs.push_back({gx + ox + 5 * age * s, y, r, 0, std::max(0.0, 1.0 - age * 0.85)});
+        const double r = (6 + 10 * std::sqrt(age)) * s * grow;
+        const double y = cy - 1.3 * st.rise * s * lift * age;
+        blobs.push_back(
+            {gx + ox * (0.6 + age) + 6 * age * s, y, r, 0, std::max(0.0, 1.0 - age * 0.7), 0.15 + 0.8 * age});
     }
-    // Dust thrown up from the ground.
-    if (!st.dust.empty() && t > 0.05 && t < 0.75)
-        for (int i = 0; i < 5; ++i) {
-            const double ox = rng.Range(-14, 14) * s, r = (3 + 8 * t) * s;
-            const double y = gy - r * 0.5;
-            for (int yy = int(y - r); yy <= int(y + r); ++yy)
-                for (int xx = int(gx + ox - r); xx <= int(gx + ox + r); ++xx) {
-                    const double dx = xx - gx - ox, dy = yy - y;
-                    if (dx * dx + dy * dy * 2.2 < r * r * (1 - t) && Bayer(xx, yy) < 0.8 - t * 0.6)
-                        p.Set(xx, yy, st.dust[size_t((xx + yy + i) % int(st.dust.size()))]);
-                }
+    // Dust thrown up from the ground, settling.
+    if (!st.dust.empty() && t > 0.04 && t < 0.8)
+        for (int i = 0; i < 6; ++i) {
+            const double ox = rng.Range(-15, 15) * s, r = (4 + 7 * std::sqrt(t)) * s * rng.Range(0.7, 1.1);
+            blobs.push_back({gx + ox, gy - r * 0.35 - 2, r, 0, (1 - t) * 0.9, 0.5, &st.dust});
         }
     // Fire: bright at the start, cooling as it climbs.
-    const double fire = t < 0.12 ? t / 0.12 : std::max(0.0, 1 - (t - 0.12) / 0.55);
+    const double fire = t < 0.1 ? 0.7 + 3 * t : std::max(0.0, 1 - (t - 0.1) / 0.45);
     if (fire > 0)
-        for (int i = 0; i < 7; ++i) {
-            const double a = rng.Range(0, 2 * M_PI), d = rng.Range(0, 7) * s * (0.4 + t);
-            const double r = (4 + 10 * std::min(1.0, t * 4)) * s * rng.Range(0.7, 1.1) * (0.6 + 0.4 * fire);
-            const double y = gy - 7 * s - 14 * s * t + std::sin(a) * d * 0.6;
-            blobs.push_back({gx + std::cos(a) * d, y, r, std::min(1.0, fire * rng.Range(0.75, 1.05)), 0});
+        for (int i = 0; i < 8; ++i) {
+            const double a = rng.Range(0, 2 * M_PI), d = rng.Range(2, 9) * s * (0.4 + t);
+            const double r =
+                (6 + 9 * std::min(1.0, t * 4)) * s * rng.Range(0.75, 1.1) * (0.45 + 0.55 * std::min(1.0, fire));
+            const double y = cy - 16 * s * t + std::sin(a) * d * 0.7;
+            blobs.push_back({gx + std::cos(a) * d, y, r, std::min(1.0, fire * rng.Range(0.8, 1.1)), 0, 0});
         }
     // The first flash: a white-hot core with short rays.
-    if (t < 0.2) {
-        const double r = (6 + 14 * t / 0.2) * s;
-        blobs.push_back({gx, gy - 7 * s, r, 1.0, 0});
-        for (int k = 0; k < 8; ++k) {
-            const double a = k * M_PI / 4 + 0.3;
-            p.Line(int(gx), int(gy - 7 * s), int(gx + std::cos(a) * r * 1.5), int(gy - 7 * s + std::sin(a) * r * 1.2),
-                   k % 2 ? 110 : 109);
+    if (t < 0.16) {
+        const double r = (7 + 12 * t / 0.16) * s;
+        blobs.push_back({gx, cy, r, 1.0, 0, 0});
+        for (int k = 0; k < 10; ++k) {
+            const double a = k * M_PI / 5 + 0.3, len = r * (k % 2 ? 1.25 : 1.6);
+            p.Line(int(gx), int(cy), int(gx + std::cos(a) * len), int(cy + std::sin(a) * len * 0.8), k % 2 ? 108 : 110);
         }
     }
-    RenderBlobs(p, blobs, 1.0 - std::max(0.0, t - 0.7) / 0.3);
-    Debris(p, rng, gx, gy - 6 * s, t, 16, st.debris);
+    RenderBlobs(p, blobs, 1.0 - std::max(0.0, t - 0.6) / 0.4, st.seed);
+    Debris(p, rng, gx, cy, t, 18, st.debris);
     return p;
 }
 
@@ -189,23 +209,35 @@ void MuzzleFlash(Pic& p, double x, double y, Dir d, double len, double k) {
     }
 }
 
-void SmokePuff(Pic& p, double x, double y, double r, double density) {
-    std::vector<Blob> b = {{x, y, r, 0, density}, {x + r * 0.5, y - r * 0.3, r * 0.7, 0, density * 0.9}};
-    RenderBlobs(p, b, 1.0);
+// A puff of powder smoke, pale and lit from the top left.
+void SmokePuff(Pic& p, double x, double y, double r, double density, double tone, uint32_t seed) {
+    std::vector<Blob> b = {{x, y, r, 0, density, tone}, {x + r * 0.45, y - r * 0.35, r * 0.7, 0, density * 0.9, tone}};
+    RenderBlobs(p, b, std::min(1.0, density + 0.2), seed);
+}
+
+// A bright bloom of fire at a point.
+void Bloom(Pic& p, double x, double y, double r, double heat, uint32_t seed) {
+    RenderBlobs(p, {{x, y, r, heat, 0, 0}}, 1.0, seed);
 }
 
 constexpr int kFireW = 60, kFireH = 50;
 
-// A gun: one long flash that blooms, then a smoke ring drifting on.
+// A gun: a long tongue of flame with a bloom at the muzzle, then a smoke ring rolling on and fading.
 Pic GunFire(int facing, int step) {
     Pic p(kFireW, kFireH);
     const Dir d = Facing(facing);
-    const double mx = 30 + d.x * 17, my = 25 + d.y * 13;
-    if (step >= 1)
-        SmokePuff(p, mx + d.x * (4 + step * 2), my + d.y * (3 + step * 2) - step, 3 + step * 1.5, 1.1 - step * 0.18);
-    const double k[5] = {1.0, 0.85, 0.45, 0.15, 0};
-    if (k[step] > 0) MuzzleFlash(p, mx, my, d, 5 + 7 * k[step], k[step]);
-    if (step == 0) p.Disc(int(mx), int(my), 2, 111);
+    const double mx = 30 + d.x * 15, my = 25 + d.y * 11;
+    const uint32_t seed = uint32_t(100 + facing * 7);
+    if (step >= 1) {
+        const double a = step - 1;
+        SmokePuff(p, mx + d.x * (3 + a * 2.5), my + d.y * (2 + a * 2) - a, 3.5 + a * 1.4, 1.0 - a * 0.22,
+                  0.45 + a * 0.12, seed);
+    }
+    const double k[5] = {1.0, 0.8, 0.4, 0.12, 0};
+    if (k[step] > 0) {
+        MuzzleFlash(p, mx, my, d, 4 + 8 * k[step], k[step]);
+        Bloom(p, mx + d.x * 2, my + d.y * 2, 2 + 4 * k[step], k[step], seed);
+    }
     return p;
 }
 
@@ -215,33 +247,47 @@ Pic InfantryFire(int facing, int step) {
     const Dir d = Facing(facing);
     const Dir n{-d.y, d.x};
     const double offs[5] = {-11, -5, 0, 6, 11};
+    const uint32_t seed = uint32_t(300 + facing * 11 + step);
+    for (int i = 0; i < 5; ++i) {
+        const double x = 30 + d.x * 12 + n.x * offs[i], y = 25 + d.y * 9 + n.y * offs[i] * 0.8;
+        if (step >= 2 && (i + step) % 2 == 0)
+            SmokePuff(p, x + d.x * 3, y + d.y * 3 - step * 0.4, 1.8 + step * 0.4, 0.85 - step * 0.08, 1.3,
+                      seed + uint32_t(i));
+    }
     for (int i = 0; i < 5; ++i) {
         const bool on = ((i * 3 + step) % 4) < 2 && step < 6;
         const double x = 30 + d.x * 12 + n.x * offs[i], y = 25 + d.y * 9 + n.y * offs[i] * 0.8;
-        if (step >= 2) SmokePuff(p, x + d.x * 3, y + d.y * 3 - step * 0.5, 1.5 + step * 0.4, 0.55 - step * 0.05);
-        if (on) MuzzleFlash(p, x, y, d, 3 + (i == 2 ? 3 : 0), i == 2 ? 0.95 : 0.75);
+        if (on) {
+            MuzzleFlash(p, x + d.x, y + d.y, d, i == 2 ? 5 : 3, 1.0);
+            Bloom(p, x, y, i == 2 ? 2.8 : 2.2, 1.1, seed + uint32_t(i));
+        }
     }
     // Tracers of the machine gun.
-    if (step < 5) {
-        const double x = 30 + d.x * (16 + step * 3), y = 25 + d.y * (12 + step * 2);
-        p.Line(int(x), int(y), int(x + d.x * 3), int(y + d.y * 3), 110);
+    if (step < 6) {
+        const double x = 30 + d.x * (17 + step * 2.5), y = 25 + d.y * (13 + step * 2);
+        p.Line(int(x), int(y), int(x + d.x * 3), int(y + d.y * 3), step % 2 ? 110 : 127);
     }
     return p;
 }
 
-// Aircraft: the wing guns in pairs with tracer lines reaching forward.
+// Aircraft: the wing guns in pairs, blooming in turn, with tracer lines reaching forward.
 Pic AirFire(int facing, int step) {
     Pic p(kFireW, kFireH);
     const Dir d = Facing(facing);
     const Dir n{-d.y, d.x};
     for (int side = -1; side <= 1; side += 2) {
-        const double x = 30 + d.x * 8 + n.x * 11 * side, y = 25 + d.y * 6 + n.y * 9 * side;
-        if (((step + (side > 0)) % 2) == 0 && step < 5) MuzzleFlash(p, x, y, d, 4, 0.9);
-        for (int k = 0; k < 2; ++k) {
-            const double a = 6 + step * 4 + k * 7;
-            if (a > 26) continue;
-            const double tx = x + d.x * a, ty = y + d.y * a * 0.8;
-            p.Line(int(tx), int(ty), int(tx + d.x * 3), int(ty + d.y * 2.4), k ? 109 : 111);
+        const double x = 30 + d.x * 6 + n.x * 12 * side, y = 25 + d.y * 5 + n.y * 10 * side;
+        const uint32_t seed = uint32_t(500 + facing * 13 + step * 2 + (side > 0));
+        if (((step + (side > 0)) % 2) == 0 && step < 5) {
+            MuzzleFlash(p, x, y, d, 6, 1.0);
+            Bloom(p, x + d.x, y + d.y, 3.5, 1.1, seed);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double a = 5 + step * 3.5 + k * 6;
+            if (a > 24) continue;
+            const double tx = x + d.x * a, ty = y + d.y * a * 0.85;
+            p.Line(int(tx), int(ty), int(tx + d.x * 4), int(ty + d.y * 3.4), k == 0 ? 111 : 109);
+            p.Line(int(tx + n.x), int(ty + n.y), int(tx + n.x + d.x * 4), int(ty + n.y + d.y * 3.4), 125);
         }
     }
     return p;
