@@ -15,6 +15,7 @@
 #include "view/Sprite.h"
 #include "world/Equipment.h"
 #include "world/Map.h"
+#include "world/Phase.h"
 #include "world/Random.h"
 #include "world/Unit.h"
 
@@ -229,6 +230,58 @@ TEST_F(SpriteMap, FacingTwelveDrawsFrameFourMirrored) {
     o.facing = 16;
     EXPECT_FALSE(DrawUnitObject(0));
     EXPECT_FALSE(DrawUnitObject(400));
+}
+
+TEST_F(SpriteMap, FogOfWarKeepsAnUnspottedEnemyOutOfTheMapImage) {
+    UnitRecord& u = gUnitTable[1][0];
+    u = UnitRecord{};
+    u.state = 2, u.currentEquipment = 1, u.player = 1, u.slot = 0, u.side = 1;
+    MapObject& o = gMapObjects[0];
+    o.flags = OBJ_IN_USE;
+    o.kind = OBJ_KIND_UNIT;
+    o.player = 1, o.slot = 0;
+    o.centreX = 500, o.centreY = 500;
+    const uint8_t oldFog = gFogOfWar, oldView = gViewSide;
+    const int16_t oldActive = gActivePlayer;
+    gFogOfWar = 1, gViewSide = 0, gActivePlayer = 0;
+    ViewDrawAllObjectsOnMap(false, false);
+    EXPECT_FALSE(gMapObjects[0].flags & OBJ_DRAWN);
+    EXPECT_EQ(Map(490, 495), 0);
+    gFogOfWar = 0;
+    ViewDrawAllObjectsOnMap(false, false);
+    EXPECT_TRUE(gMapObjects[0].flags & OBJ_DRAWN);
+    EXPECT_EQ(Map(490, 495), 50);  // facing 0: frame 0's marked column at the box's left edge
+    // Spotted, it shows through the fog; an active object is left to the frame over the map window.
+    gFogOfWar = 1, u.flags = UNIT_SPOTTED;
+    ViewDrawAllObjectsOnMap(false, false);
+    EXPECT_TRUE(gMapObjects[0].flags & OBJ_DRAWN);
+    gMapObjects[0].flags |= OBJ_ACTIVE;
+    ViewDrawAllObjectsOnMap(false, false);
+    EXPECT_FALSE(gMapObjects[0].flags & OBJ_DRAWN);
+    gFogOfWar = oldFog, gViewSide = oldView, gActivePlayer = oldActive;
+}
+
+TEST_F(SpriteMap, AHitUnitBlinksByItsOverlayFrame) {
+    gViewPane = RasterPane{&gMainBufferWindow, 40, 35, 599, 438};
+    UnitRecord& u = gUnitTable[0][0];
+    u = UnitRecord{};
+    u.state = 2, u.currentEquipment = 1;
+    MapObject& o = gMapObjects[3];
+    o.flags = OBJ_IN_USE | OBJ_ACTIVE | OBJ_VISIBLE | OBJ_HIT;
+    o.kind = OBJ_KIND_UNIT;
+    o.shape = 7, o.halfWidth = 10, o.halfHeight = 5;
+    struct Case {
+        int hitFrame;
+        bool drawn;
+    } cases[] = {{18, true}, {19, false}, {4, true}, {5, false}, {13, false}, {14, true}};
+    for (const Case& c : cases) {
+        o.hitFrame = int16_t(c.hitFrame);
+        EXPECT_EQ(DrawActiveUnit(100, 100, 3), c.drawn) << c.hitFrame;
+    }
+    o.flags &= ~uint32_t(OBJ_HIT);
+    EXPECT_TRUE(DrawActiveUnit(100, 100, 3));
+    EXPECT_EQ(Back()[size_t(35 + 102) * 640 + 40 + 100], 50);  // the viewport starts at (40, 35)
+    EXPECT_FALSE(DrawActiveUnit(100, 100, 400));
 }
 
 namespace {
