@@ -403,7 +403,8 @@ void AnimateUnitExplosion(int unitObject) {
 }
 
 void AnimateBridgeExplosion(int bridge) {
-    if (bridge < 0 || bridge >= kMaxBridges) return;
+    // Beyond the map's own list there is no bridge record to read.
+    if (bridge < 0 || bridge >= kMaxBridges || bridge >= gNumBridges) return;
     const BridgeEntry& b = gBridges[bridge];
     gBridgeBlown[bridge] = 1;
     const ExplosionType& t = gExplosionTypes[ChooseExplosionType(nullptr, std::clamp<int>(b.blastKind, 0, 8), 9)];
