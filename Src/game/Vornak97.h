@@ -10,7 +10,6 @@
 
 extern uint16_t gRedraw;
 extern uint8_t gScrollStep;
-extern uint8_t gTankIsMoving;
 extern const AcceleratorTable* gAccelTable;
 extern uint32_t gPassTime;
 extern int16_t gScreenshotCounter;

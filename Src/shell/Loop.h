@@ -8,6 +8,8 @@ extern std::atomic<uint8_t> gAppActive;
 extern int16_t gMouseX, gMouseY;
 extern int32_t gMouseLeftDown, gMouseRightDown;
 extern uint8_t gMapMoved;
+// A move animation runs: map input and the network receive pump wait for it.
+extern uint8_t gTankIsMoving;
 extern int16_t gMapScrollX, gMapScrollY;
 extern std::atomic<uint8_t> gButtonRepeatPending;
 extern std::atomic<uint8_t> gTurnTimeOut;

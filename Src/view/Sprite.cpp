@@ -27,7 +27,6 @@
 #include "platform/Banned.h"
 
 uint8_t gShowUnitIcons = 1;
-uint8_t gTankIsMoving = 0;
 
 const ExplosionType gExplosionTypes[kExplosionTypeCount] = {
     {0, 14, 0},   {14, 14, 0},  {28, 14, 0},  {42, 14, 0},  {56, 14, 0},  {69, 20, 0},  {89, 19, 0},

@@ -7,7 +7,6 @@
 struct UnitRecord;
 
 extern uint8_t gShowUnitIcons;  // draw the strength, leader and may-attack icons on units
-extern uint8_t gTankIsMoving;   // a move animation runs
 
 struct ExplosionType {
     int16_t firstFrame;  // in "explode.shp"
