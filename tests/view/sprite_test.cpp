@@ -7,10 +7,13 @@
 #include <string>
 
 #include "SpriteArt.h"
+#include "shell/Gui.h"
+#include "shell/Hooks.h"
 #include "shell/Init.h"
 #include "shell/Palette.h"
 #include "shell/Shape.h"
 #include "shell/draw/DrawFixture.h"
+#include "view/MapView.h"
 #include "view/Object.h"
 #include "view/Sprite.h"
 #include "world/Equipment.h"
@@ -282,6 +285,97 @@ TEST_F(SpriteMap, AHitUnitBlinksByItsOverlayFrame) {
     EXPECT_TRUE(DrawActiveUnit(100, 100, 3));
     EXPECT_EQ(Back()[size_t(35 + 102) * 640 + 40 + 100], 50);  // the viewport starts at (40, 35)
     EXPECT_FALSE(DrawActiveUnit(100, 100, 400));
+}
+
+namespace {
+// What the screen showed at one point on each idle step of the animations' waits.
+std::vector<int> gShown;
+int gShownX, gShownY;
+bool RecordShown() {
+    const uint8_t c = DdDebugBackPixels()[size_t(gShownY) * 640 + size_t(gShownX)];
+    if (gShown.empty() || gShown.back() != c) gShown.push_back(c);
+    return false;
+}
+}  // namespace
+
+TEST_F(SpriteMap, ATankFacingTenFiresItsMirroredBlockFrameByFrame) {
+    OwnedSheet fire;
+    fire.Set(NumberedSheet(163, 8, 8));  // frame f shows colour f + 1
+    const ShapeSheet savedFire = gUnitFireShapes;
+    gUnitFireShapes = fire.sheet;
+    ASSERT_TRUE(InitPool(1600000));
+    HookUpView();
+    gViewRect = ViewRect{40, 35, 599, 438};
+    gViewPane = RasterPane{&gMainBufferWindow, 40, 35, 599, 438};
+    gMapScrollX = gMapScrollY = 0;
+    gTankIsMoving = 1;  // no selection hex
+    gEquipment[1].equipClass = CLASS_TANK;
+    UnitRecord& u = gUnitTable[0][0];
+    u = UnitRecord{};
+    u.state = 2, u.currentEquipment = 1, u.mapObject = 5;
+    MapObject& o = gMapObjects[5];
+    o.flags = OBJ_IN_USE | OBJ_VISIBLE;
+    o.kind = OBJ_KIND_UNIT;
+    o.shape = 7, o.halfWidth = 10, o.halfHeight = 5, o.bufferWidth = 20, o.bufferHeight = 20;
+    o.centreX = 300, o.centreY = 300, o.facing = 10;
+    gShown.clear();
+    gShownX = 40 + 300, gShownY = 35 + 298;
+    gShellHooks.scrollMapAtEdge = RecordShown;
+    // The waits end on their timer, which the wait state's procedure takes.
+    ASSERT_TRUE(PlatCreateWindow("sprites", WaitWndProc));
+    AnimateUnitFiring(u.mapObject);
+    gShellHooks.scrollMapAtEdge = [] { return false; };
+    // Block 6 of the guns, frames 93..97, one after the other; the unit is inactive again after.
+    std::vector<int> fired;
+    for (int c : gShown)
+        if (c >= 1 && c <= 163) fired.push_back(c - 1);
+    EXPECT_EQ(fired, (std::vector<int>{93, 94, 95, 96, 97}));
+    EXPECT_FALSE(gMapObjects[5].flags & OBJ_ACTIVE);
+    for (int16_t slot : gActiveObjectList) EXPECT_EQ(slot, -1);
+    gTankIsMoving = 0;
+    gUnitFireShapes = savedFire;
+    ResetWorldHooks();
+    FreePool();
+}
+
+TEST_F(SpriteMap, ABridgeOfTypeThreeBlowsWithTypeThirteenAndLeavesItsPicture) {
+    OwnedSheet boom, bridges;
+    boom.Set(NumberedSheet(264, 8, 8));
+    bridges.Set(NumberedSheet(3, 6, 6));
+    const ShapeSheet savedBoom = gExplodeShapes, savedBridges = gBridgeShapes;
+    gExplodeShapes = boom.sheet, gBridgeShapes = bridges.sheet;
+    ASSERT_TRUE(InitPool(1600000));
+    HookUpView();
+    gViewRect = ViewRect{40, 35, 599, 438};
+    gViewPane = RasterPane{&gMainBufferWindow, 40, 35, 599, 438};
+    gMapScrollX = gMapScrollY = 0;
+    gNumBridges = 3;
+    gBridges[2] = BridgeEntry{400, 410, 200, 220, 3, {0, 0, 0}, 9, 8};
+    gBridgeBlown[2] = 0;
+    gShown.clear();
+    gShownX = 40 + 202, gShownY = 35 + 222;  // inside the blast box, whose corner is the blast position
+    gShellHooks.scrollMapAtEdge = RecordShown;
+    ASSERT_TRUE(PlatCreateWindow("sprites", WaitWndProc));
+    AnimateBridgeExplosion(2);
+    RecordShown();  // the last frame has no wait of its own
+    gShellHooks.scrollMapAtEdge = [] { return false; };
+    std::vector<int> frames;
+    for (int c : gShown)
+        if (c >= 1) frames.push_back(c - 1);
+    std::vector<int> expected;
+    for (int f = 191; f <= 204; ++f) expected.push_back(f);
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(gBridgeBlown[2], 1);
+    EXPECT_EQ(Map(402, 412), 3);  // bridge frame 2 at the blown-picture position
+    for (int16_t slot : gActiveObjectList) EXPECT_EQ(slot, -1);
+    // Beyond the map's list nothing happens.
+    gShown.clear();
+    AnimateBridgeExplosion(3);
+    EXPECT_TRUE(gShown.empty());
+    gExplodeShapes = savedBoom, gBridgeShapes = savedBridges;
+    gNumBridges = 0;
+    ResetWorldHooks();
+    FreePool();
 }
 
 namespace {
