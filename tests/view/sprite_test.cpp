@@ -296,6 +296,24 @@ bool RecordShown() {
     if (gShown.empty() || gShown.back() != c) gShown.push_back(c);
     return false;
 }
+// Frames told apart by two colours: the top half carries f / 16 + 1, the bottom half f % 16 + 1.
+std::vector<uint8_t> TwoToneSheet(int frames) {
+    std::vector<std::vector<uint8_t>> all;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<uint8_t> px(64, uint8_t(f / 16 + 1));
+        std::fill(px.begin() + 32, px.end(), uint8_t(f % 16 + 1));
+        all.push_back(EncodeShapeBlock(px.data(), 8, 8, 8, 255, 0, 0));
+    }
+    return BuildShapeFile(all);
+}
+int gShownY2;
+bool RecordTwoTone() {
+    const uint8_t* back = DdDebugBackPixels();
+    const int hi = back[size_t(gShownY) * 640 + size_t(gShownX)], lo = back[size_t(gShownY2) * 640 + size_t(gShownX)];
+    const int f = (hi >= 1 && hi <= 17 && lo >= 1 && lo <= 16) ? (hi - 1) * 16 + lo - 1 : -1;
+    if (gShown.empty() || gShown.back() != f) gShown.push_back(f);
+    return false;
+}
 }  // namespace
 
 TEST_F(SpriteMap, ATankFacingTenFiresItsMirroredBlockFrameByFrame) {
@@ -374,6 +392,65 @@ TEST_F(SpriteMap, ABridgeOfTypeThreeBlowsWithTypeThirteenAndLeavesItsPicture) {
     EXPECT_TRUE(gShown.empty());
     gExplodeShapes = savedBoom, gBridgeShapes = savedBridges;
     gNumBridges = 0;
+    ResetWorldHooks();
+    FreePool();
+}
+
+TEST_F(SpriteMap, AUnitExplodesWithOneRunOfItsTerrainsTypesAndOnlyTypeSixteenLeavesACrater) {
+    OwnedSheet boom;
+    boom.Set(TwoToneSheet(264));
+    const ShapeSheet savedBoom = gExplodeShapes;
+    gExplodeShapes = boom.sheet;
+    ASSERT_TRUE(InitPool(1600000));
+    HookUpView();
+    gViewRect = ViewRect{40, 35, 599, 438};
+    gViewPane = RasterPane{&gMainBufferWindow, 40, 35, 599, 438};
+    gMapScrollX = gMapScrollY = 0;
+    gEquipment[1].equipClass = CLASS_TANK;
+    gGameMap.width = gGameMap.height = 0;  // every hex reads as Clear
+    UnitRecord& u = gUnitTable[0][0];
+    u = UnitRecord{};
+    u.state = 2, u.currentEquipment = 1, u.mapObject = 5, u.x = 5, u.y = 5;
+    // Inside the blast box, whose foot lies 25 below the unit's centre: one point in each half.
+    gShownX = 40 + 300, gShownY = 35 + 318, gShownY2 = 35 + 323;
+    gShellHooks.scrollMapAtEdge = RecordTwoTone;
+    ASSERT_TRUE(PlatCreateWindow("sprites", WaitWndProc));
+    // The runs a unit on Clear may show (the terrain decides: 16, 17; ignored: 0, 1, 2, 7, 8).
+    const int allowed[] = {0, 1, 2, 7, 8, 16, 17};
+    bool seen[kExplosionTypeCount] = {};
+    for (int round = 0; round < 80; ++round) {
+        MapObject& o = gMapObjects[5];
+        o = MapObject{};
+        o.flags = OBJ_IN_USE | OBJ_VISIBLE | OBJ_DRAWN;
+        o.kind = OBJ_KIND_UNIT;
+        o.shape = 7, o.halfWidth = 10, o.halfHeight = 5, o.bufferWidth = 20, o.bufferHeight = 20;
+        o.centreX = 300, o.centreY = 300;
+        for (int y = 317; y < 325; ++y) std::memset(mapPixels + size_t(y) * size_t(mapPitch) + 296, 0, 8);
+        gShown.clear();
+        AnimateUnitExplosion(5);
+        RecordTwoTone();
+        std::vector<int> frames;
+        for (int f : gShown)
+            if (f >= 0) frames.push_back(f);
+        int type = -1;
+        for (int t : allowed) {
+            std::vector<int> run;
+            for (int i = 0; i < gExplosionTypes[t].frameCount; ++i) run.push_back(gExplosionTypes[t].firstFrame + i);
+            if (run == frames) type = t;
+        }
+        ASSERT_NE(type, -1) << "round " << round << ": not one whole run of an allowed type, from "
+                            << (frames.empty() ? -1 : frames[0]);
+        seen[type] = true;
+        EXPECT_TRUE(gMapObjects[5].flags & OBJ_HIDDEN);
+        EXPECT_FALSE(gMapObjects[5].flags & (OBJ_VISIBLE | OBJ_DRAWN | OBJ_ACTIVE));
+        // Only type 16 leaves its last frame, 248, in the map image at the blast box's corner.
+        EXPECT_EQ(Map(296, 317), type == 16 ? 248 / 16 + 1 : 0) << "type " << type;
+        EXPECT_EQ(Map(296, 324), type == 16 ? 248 % 16 + 1 : 0) << "type " << type;
+    }
+    EXPECT_TRUE(seen[16]);
+    for (int16_t slot : gActiveObjectList) EXPECT_EQ(slot, -1);
+    gShellHooks.scrollMapAtEdge = [] { return false; };
+    gExplodeShapes = savedBoom;
     ResetWorldHooks();
     FreePool();
 }
