@@ -285,6 +285,15 @@ TEST_F(SpriteMap, AHitUnitBlinksByItsOverlayFrame) {
     EXPECT_TRUE(DrawActiveUnit(100, 100, 3));
     EXPECT_EQ(Back()[size_t(35 + 102) * 640 + 40 + 100], 50);  // the viewport starts at (40, 35)
     EXPECT_FALSE(DrawActiveUnit(100, 100, 400));
+    // A mirrored sprite is drawn past the guarded call: it adds its own dirty rectangle.
+    ClearDirtyRects();
+    o.facing = 12;
+    ASSERT_TRUE(DrawActiveUnit(100, 100, 3));
+    bool covered = false;
+    for (int i = 0; i < gDirtyRectCount; ++i)
+        covered |= gDirtyRects[i].left <= 141 && gDirtyRects[i].right >= 160 && gDirtyRects[i].top <= 135 &&
+                   gDirtyRects[i].bottom >= 144;
+    EXPECT_TRUE(covered);
 }
 
 namespace {
