@@ -9,6 +9,7 @@
 
 #include "Build.h"
 #include "ShapeKit.h"
+#include "SpriteArt.h"
 #include "UnitIconArt.h"
 #include "shell/Shape.h"
 #include "platform/Banned.h"
@@ -113,67 +114,8 @@ void Mouse(BuildContext& c) {
     Emit(c, "mouse.shp", s);
 }
 
-// A burst of fire or smoke at (x, y) with radius r and colours from hot to cool.
-void Burst(Pic& p, int x, int y, int r, uint8_t outer, uint8_t mid, uint8_t core) {
-    if (r <= 0) return;
-    p.Disc(x, y, r, outer);
-    if (r > 2) p.Disc(x, y, r * 2 / 3, mid);
-    if (r > 4) p.Disc(x, y, r / 3, core);
-}
-
-void UnitFire(BuildContext& c) {
-    Sheet s(163);
-    struct Block {
-        int first, frames;
-    } blocks[] = {{0, 7}, {63, 5}, {109, 6}};
-    for (const Block& b : blocks) {
-        for (int facing = 0; facing <= 8; ++facing) {
-            // Facing 0 is south, 4 east, 8 north: the flash sits at the muzzle on that side.
-            const double a = M_PI / 2 - facing * M_PI / 8;
-            for (int step = 0; step < b.frames; ++step) {
-                Pic f(60, 50);
-                const int mx = 30 + int(std::lround(20 * std::cos(a))), my = 25 + int(std::lround(16 * std::sin(a)));
-                const int grow = step < b.frames / 2 ? step + 2 : b.frames - step + 1;
-                Burst(f, mx, my, grow + 1, RED, AMBER, YELLOW);
-                if (step > 1)
-                    Burst(f, mx + int(std::lround(4 * std::cos(a))), my + int(std::lround(4 * std::sin(a))), step / 2,
-                          5, 3, 1);
-                s.Set(b.first + facing * b.frames + step, f);
-            }
-        }
-    }
-    Emit(c, "unitfire.shp", s);
-}
-
-void Explode(BuildContext& c) {
-    Sheet s(264);
-    struct Type {
-        int first, last;
-        uint8_t outer, mid, core;
-    } types[] = {{0, 13, 116, 104, 110},    {14, 27, 118, 106, 111},   {28, 41, 114, 102, 110},
-                 {42, 55, 120, 105, 111},   {56, 69, 116, 104, 111},   {69, 88, 118, 106, 110},
-                 {89, 107, 121, 107, 111},  {108, 120, 116, 103, 110}, {121, 134, 118, 105, 111},
-                 {134, 148, 165, 104, 110}, {149, 162, 166, 106, 111}, {163, 176, 85, 104, 110},
-                 {177, 190, 87, 106, 111},  {191, 204, 89, 104, 111},  {205, 218, 116, 104, 110},
-                 {219, 233, 118, 106, 111}, {234, 248, 84, 104, 110},  {249, 263, 86, 105, 111}};
-    for (const Type& t : types) {
-        const int n = t.last - t.first + 1;
-        for (int i = 0; i < n; ++i) {
-            Pic f(60, 50);
-            const int r = i < n / 2 ? 4 + i * 3 : 4 + (n - i) * 2;
-            if (i < n * 2 / 3) Burst(f, 30, 26, std::min(r, 22), t.outer, t.mid, t.core);
-            // Smoke drifts up as the fire dies.
-            if (i > n / 3) Burst(f, 30 - i % 3, 26 - (i - n / 3), std::min(4 + i / 2, 14), 10, 8, 6);
-            s.Set(t.first + i, f);
-        }
-    }
-    // The last frame of the ground explosion stays on the map: a small crater.
-    Pic crater(60, 50);
-    crater.Disc(30, 30, 6, 88);
-    crater.Disc(30, 30, 3, 92);
-    s.Set(248, crater);
-    Emit(c, "explode.shp", s);
-}
+void UnitFire(BuildContext& c) { c.archive["unitfire.shp"] = BuildShapeFile(UnitFireFrames()); }
+void Explode(BuildContext& c) { c.archive["explode.shp"] = BuildShapeFile(ExplodeFrames()); }
 
 void Hex(BuildContext& c) {
     Sheet s(1);
@@ -247,39 +189,7 @@ void MainButtons(BuildContext& c) {
     Emit(c, "mainbutn.shp", s);
 }
 
-void UnitInfo(BuildContext& c) {
-    Sheet s(281);
-    auto badge = [](uint8_t field, uint8_t ink, const std::string& text) {
-        Pic p(60, 50);
-        p.Fill(38, 39, 55, 48, field);
-        p.Box(38, 39, 55, 48, INK);
-        p.TextCentred(47, 40, text, ink, -1);
-        return p;
-    };
-    for (int v = 0; v < 22; ++v) {
-        const std::string n = std::to_string(v);
-        if (v <= 15) s.Set(v, badge(GREY, WHITE, n));
-        s.Set(17 + v, badge(KHAKI, INK, n));
-        s.Set(39 + v, badge(LIGHT_BLUE, INK, n));
-        s.Set(61 + v, badge(OLIVE, WHITE, n));
-        s.Set(83 + v, badge(BLUE, WHITE, n));
-        const uint8_t seat[4] = {109, 192, 122, 232};
-        for (int p = 0; p < 4; ++p) {
-            s.Set(105 + 22 * p + v, badge(seat[p], INK, n));
-            if (193 + 22 * p + v < 281) s.Set(193 + 22 * p + v, badge(FACE_DARK, seat[p], n));
-        }
-    }
-    Pic attack(60, 50);
-    attack.Disc(8, 42, 4, RED);
-    attack.Ring(8, 42, 4, INK);
-    s.Set(16, attack);
-    for (int side = 0; side < 2; ++side) {
-        Pic leader(60, 50);
-        DrawIcon(leader, Icon::Star, 2, 2, 14, 14, side ? WHITE : YELLOW);
-        s.Set(side * 22 + 38, leader);
-    }
-    Emit(c, "unitinfo.shp", s);
-}
+void UnitInfo(BuildContext& c) { c.archive["unitinfo.shp"] = BuildShapeFile(UnitInfoFrames()); }
 
 void Purchase(BuildContext& c) {
     Sheet s(83);

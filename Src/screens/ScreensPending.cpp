@@ -44,7 +44,6 @@ void PlayIntroMovie() { SetGameState(STATE_START, true); }
 void InitUnitInfoPanel() {}
 void DrawUnitInfoPanel() {}
 void InitVolumeThumbs() {}
-uint8_t gShowUnitIcons = 1;
 int32_t gLoadSaveReturnMode = 4;
 bool CanUndoMove() { return false; }
 void ToggleSoundEffects() {}

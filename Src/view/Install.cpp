@@ -3,6 +3,7 @@
 #include "view/MapView.h"
 #include "view/Object.h"
 #include "view/Shading.h"
+#include "view/Sprite.h"
 #include "platform/Banned.h"
 
 void HookUpView() {
@@ -23,4 +24,6 @@ void HookUpView() {
     HookUpShading();
     // The move animation.
     HookUpAnimation();
+    // The sprites, firing and explosions.
+    HookUpSprites();
 }

@@ -18,7 +18,9 @@
 #include "platform/Banned.h"
 
 MapObject gMapObjects[kMaxMapObjects];
-int16_t gActiveObjectList[kMaxActiveObjects];
+// Empty from the start: 0 would name object 0.
+int16_t gActiveObjectList[kMaxActiveObjects] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+static_assert(kMaxActiveObjects == 10);
 
 uint8_t gPoolReady = 0;
 uint8_t* gPoolArena = nullptr;

@@ -10,7 +10,6 @@
 #include "platform/Banned.h"
 
 void RecordCareerLevel(int, int) {}
-void AnimateUnitFiring(UnitRecord*) {}
 int gObjectBackgroundRestores = 0;
 int gMapHoverRefreshes = 0;
 void RefreshMapHover() { gMapHoverRefreshes++; }

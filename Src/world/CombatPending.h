@@ -11,8 +11,6 @@ struct UnitRecord;
 
 // Campaign career table: a core unit of player 0 reached a new level.
 void RecordCareerLevel(int slot, int level);
-// Sprites and effects (the map view and its objects are reached through world/Hooks.h).
-void AnimateUnitFiring(UnitRecord* unit);
 // The map screen's hover: forget the hovered hex and show the status and cursor for the new position.
 void RefreshMapHover();
 // How often the view (its headless hook for the sprites' restore, and the hover stand-in above) was asked to act, so

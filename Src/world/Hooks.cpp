@@ -56,6 +56,12 @@ constexpr WorldHooks kNoHooks = {
     .clearObjectSaved = [](int) {},
     .faceEachOther = [](UnitRecord*, UnitRecord*) {},
     .turnToFace = [](UnitRecord*, UnitRecord*) {},
+    .setUnitSpritePicture = [](UnitRecord*) {},
+    .placeUnitSprite = [](UnitRecord*) {},
+    .moveUnitSpriteToHex = [](UnitRecord*) {},
+    .dropUnitSpriteBackground = [](UnitRecord*) {},
+    .animateUnitFiring = [](UnitRecord*) {},
+    .showUnitExplosion = [](const UnitRecord*) {},
 };
 }  // namespace
 

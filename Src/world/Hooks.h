@@ -44,6 +44,14 @@ struct WorldHooks {
     void (*clearObjectSaved)(int object);
     void (*faceEachOther)(UnitRecord* a, UnitRecord* b);
     void (*turnToFace)(UnitRecord* unit, UnitRecord* target);
+    // The map sprites: the picture of the equipment in use, the place on the unit's hex, the background kept
+    // under it, and the firing and explosion animations.
+    void (*setUnitSpritePicture)(UnitRecord* unit);
+    void (*placeUnitSprite)(UnitRecord* unit);
+    void (*moveUnitSpriteToHex)(UnitRecord* unit);
+    void (*dropUnitSpriteBackground)(UnitRecord* unit);
+    void (*animateUnitFiring)(UnitRecord* unit);
+    void (*showUnitExplosion)(const UnitRecord* unit);
 };
 extern WorldHooks gWorldHooks;
 // Puts the do-nothing routines back (tests that installed their own).
@@ -103,3 +111,9 @@ inline bool IsObjectActive(int object) { return gWorldHooks.isObjectActive(objec
 inline void ClearObjectSaved(int object) { gWorldHooks.clearObjectSaved(object); }
 inline void FaceEachOther(UnitRecord* a, UnitRecord* b) { gWorldHooks.faceEachOther(a, b); }
 inline void TurnToFace(UnitRecord* unit, UnitRecord* target) { gWorldHooks.turnToFace(unit, target); }
+inline void SetUnitSpritePicture(UnitRecord* unit) { gWorldHooks.setUnitSpritePicture(unit); }
+inline void PlaceUnitSprite(UnitRecord* unit) { gWorldHooks.placeUnitSprite(unit); }
+inline void MoveUnitSpriteToHex(UnitRecord* unit) { gWorldHooks.moveUnitSpriteToHex(unit); }
+inline void DropUnitSpriteBackground(UnitRecord* unit) { gWorldHooks.dropUnitSpriteBackground(unit); }
+inline void AnimateUnitFiring(UnitRecord* unit) { gWorldHooks.animateUnitFiring(unit); }
+inline void ShowUnitExplosion(const UnitRecord* unit) { gWorldHooks.showUnitExplosion(unit); }

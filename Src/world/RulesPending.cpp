@@ -54,9 +54,3 @@ int BuildEquipmentList(int equipClass, int nation, int year, int month, bool for
 
 UnitSortEntry gPlaceTable[kPlaceTableSize];
 int16_t gPlaceCount = 0;
-
-// Sprites are display only: nothing to do until the map objects land.
-void SetUnitSpritePicture(UnitRecord*) {}
-void PlaceUnitSprite(UnitRecord*) {}
-void MoveUnitSpriteToHex(UnitRecord*) {}
-void DropUnitSpriteBackground(UnitRecord*) {}

@@ -44,9 +44,3 @@ static_assert(sizeof(UnitSortEntry) == 3);
 constexpr int kPlaceTableSize = 100;
 extern UnitSortEntry gPlaceTable[kPlaceTableSize];
 extern int16_t gPlaceCount;
-
-// Unit sprites: the picture of the equipment in use, centred on the unit's hex, and the saved background.
-void SetUnitSpritePicture(UnitRecord* unit);
-void PlaceUnitSprite(UnitRecord* unit);
-void MoveUnitSpriteToHex(UnitRecord* unit);
-void DropUnitSpriteBackground(UnitRecord* unit);

@@ -4,6 +4,7 @@
 #include "shell/Trace.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
+#include "world/Hooks.h"
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Path.h"

@@ -30,5 +30,3 @@ int16_t gCampaignIx = 0;
 uint8_t gIsCampaign = 0;
 void RecordArmyListSlot(int, int, int, bool) {}
 
-// Map sprites.
-void ShowUnitExplosion(const UnitRecord*) {}

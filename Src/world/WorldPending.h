@@ -6,8 +6,6 @@
 struct UnitRecord;
 struct UndoSnapshot;
 
-// Map sprites (the map objects themselves are reached through world/Hooks.h).
-void ShowUnitExplosion(const UnitRecord* unit);
 // Screens.
 void ShowTurnStartPanel(bool noRecord);
 void ShowScenarioEndPanel();
