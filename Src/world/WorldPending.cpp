@@ -29,4 +29,3 @@ void StartNetworkTurnClock() {}
 int16_t gCampaignIx = 0;
 uint8_t gIsCampaign = 0;
 void RecordArmyListSlot(int, int, int, bool) {}
-
