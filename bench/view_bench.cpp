@@ -42,6 +42,7 @@ struct Scene {
     std::string folder;
     std::vector<uint8_t> sprite;
     bool ok = false;
+    int mapNumber = 1;
     Scene() {
         PlatOptions o;
         o.video = "null:hold";
@@ -69,6 +70,11 @@ struct Scene {
                     .write(reinterpret_cast<const char*>(t.data()), std::streamsize(t.size()));
             }
         std::snprintf(gMapFolder, sizeof gMapFolder, "%s", folder.c_str());
+        // The data set's steppe map (3 x 4 textured tiles) when it has been built.
+        if (std::filesystem::exists(VK_GAME_DIR "map/map0400.shp")) {
+            std::snprintf(gMapFolder, sizeof gMapFolder, "%s", VK_GAME_DIR "map/");
+            mapNumber = 4;
+        }
         HookUpView();
         InitPool(kPoolBytes);
         ClearMapObjects();
@@ -80,7 +86,7 @@ struct Scene {
         for (int y = 8; y < 42; y++)
             for (int x = 6 + (y % 3); x < 54 - (y % 5); x++) px[size_t(y) * 60 + x] = uint8_t(100 + (x + y) % 9);
         sprite = BuildShapeFile({EncodeShapeBlock(px.data(), 60, 50, 60, 255, 30, 25)});
-        ok = LoadMapImage(1);
+        ok = LoadMapImage(mapNumber);
     }
     ~Scene() {
         std::error_code ec;
@@ -95,7 +101,7 @@ Scene& GetScene() {
 void BM_BuildMapImageFromTiles(benchmark::State& state) {
     Scene& s = GetScene();
     if (!s.ok) return state.SkipWithError("no headless display");
-    for (auto _ : state) benchmark::DoNotOptimize(LoadMapImage(1));
+    for (auto _ : state) benchmark::DoNotOptimize(LoadMapImage(s.mapNumber));
     state.SetBytesProcessed(int64_t(state.iterations()) * 1920 * 1920);
 }
 BENCHMARK(BM_BuildMapImageFromTiles)->Unit(benchmark::kMillisecond);
