@@ -81,7 +81,9 @@ TEST_F(Pool, BestFitAndTheTwelveByteRemainder) {
         EXPECT_EQ(BlockSize(p), c.usedSize) << c.hole;
         const std::vector<int32_t> sizes = FreeSizes();
         EXPECT_EQ(sizes.size(), c.holeSplit ? 2u : 1u) << c.hole;
-        if (c.holeSplit) EXPECT_EQ(sizes.front(), 12) << c.hole;
+        if (c.holeSplit) {
+            EXPECT_EQ(sizes.front(), 12) << c.hole;
+        }
     }
 }
 
