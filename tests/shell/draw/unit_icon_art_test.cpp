@@ -61,6 +61,46 @@ std::map<std::string, std::string> IconNames() {
     return icons;
 }
 
+// Contact sheets of every icon in all facings over terrain and a list button's face, to look at.
+void WriteContactSheets(const char* folder) {
+    DdPaletteEntry pal[256];
+    BuildDesignedPalette(pal);
+    std::vector<std::string> icons;
+    for (const auto& entry : IconNames()) icons.push_back(entry.first);
+    const int perPage = 20, cellW = 62, cellH = 52, cols = 11;
+    const uint8_t grounds[] = {35, 38, 51, 84, 146, 131};  // fields, grass, wood, earth, sand, sea
+    for (size_t page = 0; page * perPage < icons.size(); ++page) {
+        const int rows = int(std::min(icons.size() - page * perPage, size_t(perPage)));
+        const int W = cols * cellW, H = rows * cellH;
+        std::vector<uint8_t> px(size_t(W) * H, 12);
+        for (int r = 0; r < rows; ++r) {
+            const std::string& icon = icons[page * perPage + size_t(r)];
+            const std::vector<uint8_t> file = Member(icon + ".shp");
+            for (int c = 0; c < cols; ++c) {
+                const int frame = c < 9 ? c : 4;
+                // Terrain with a little grain, or a list button's steel face.
+                const uint8_t g = c < 9 ? grounds[(r + c / 3) % 6] : uint8_t(c == 9 ? 213 : 216);
+                std::vector<uint8_t> cell(size_t(kW) * kH);
+                for (int i = 0; i < kW * kH; ++i)
+                    cell[size_t(i)] = uint8_t(g + (c < 9 && ((i * 7 + i / kW * 13) % 11 == 0) ? 1 : 0));
+                RasterWindow window{cell.data(), kW - 1, kH - 1, 0, 0};
+                RasterPane pane{&window, 0, 0, kW - 1, kH - 1};
+                if (!file.empty()) DrawShape(&pane, file.data(), frame, 0, 0);
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        px[size_t(r * cellH + 1 + y) * W + c * cellW + 1 + x] = cell[size_t(y) * kW + x];
+            }
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "/icons%02d.ppm", int(page));
+        std::ofstream out(std::string(folder) + name, std::ios::binary);
+        out << "P6\n" << W << " " << H << "\n255\n";
+        for (uint8_t i : px) out.put(char(pal[i].red)).put(char(pal[i].green)).put(char(pal[i].blue));
+    }
+    std::ofstream list(std::string(folder) + "/icons.txt");
+    for (const std::string& icon : icons) list << icon << "\n";
+}
+
 struct IconArchive : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(FFOpenArchive(VK_GAME_DIR "vornak2.dat", 10)); }
     void TearDown() override { FFCloseArchive(); }
@@ -113,45 +153,5 @@ TEST_F(IconArchive, EveryIconIsNineTurnedSilhouettesOnATransparentGround) {
         EXPECT_NEAR(w4, h0, 3) << icon;
         EXPECT_NEAR(h4, w0, 3) << icon;
     }
-}
-
-TEST_F(IconArchive, ContactSheetsWhenAsked) {
-    const char* folder = std::getenv("VK_ICON_CONTACT");
-    if (!folder) GTEST_SKIP() << "VK_ICON_CONTACT names no folder";
-    DdPaletteEntry pal[256];
-    BuildDesignedPalette(pal);
-    std::vector<std::string> icons;
-    for (const auto& entry : IconNames()) icons.push_back(entry.first);
-    const int perPage = 20, cellW = 62, cellH = 52, cols = 11;
-    const uint8_t grounds[] = {35, 38, 51, 84, 146, 131};  // fields, grass, wood, earth, sand, sea
-    for (size_t page = 0; page * perPage < icons.size(); ++page) {
-        const int rows = int(std::min(icons.size() - page * perPage, size_t(perPage)));
-        const int W = cols * cellW, H = rows * cellH;
-        std::vector<uint8_t> px(size_t(W) * H, 12);
-        for (int r = 0; r < rows; ++r) {
-            const std::string& icon = icons[page * perPage + size_t(r)];
-            const std::vector<uint8_t> file = Member(icon + ".shp");
-            for (int c = 0; c < cols; ++c) {
-                const int frame = c < 9 ? c : 4;
-                // Terrain with a little grain, or a list button's steel face.
-                const uint8_t g = c < 9 ? grounds[(r + c / 3) % 6] : uint8_t(c == 9 ? 213 : 216);
-                std::vector<uint8_t> cell(size_t(kW) * kH);
-                for (int i = 0; i < kW * kH; ++i)
-                    cell[size_t(i)] = uint8_t(g + (c < 9 && ((i * 7 + i / kW * 13) % 11 == 0) ? 1 : 0));
-                RasterWindow window{cell.data(), kW - 1, kH - 1, 0, 0};
-                RasterPane pane{&window, 0, 0, kW - 1, kH - 1};
-                if (!file.empty()) DrawShape(&pane, file.data(), frame, 0, 0);
-                for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kW; ++x)
-                        px[size_t(r * cellH + 1 + y) * W + c * cellW + 1 + x] = cell[size_t(y) * kW + x];
-            }
-        }
-        char name[64];
-        std::snprintf(name, sizeof name, "/icons%02d.ppm", int(page));
-        std::ofstream out(std::string(folder) + name, std::ios::binary);
-        out << "P6\n" << W << " " << H << "\n255\n";
-        for (uint8_t i : px) out.put(char(pal[i].red)).put(char(pal[i].green)).put(char(pal[i].blue));
-    }
-    std::ofstream list(std::string(folder) + "/icons.txt");
-    for (const std::string& icon : icons) list << icon << "\n";
+    if (const char* folder = std::getenv("VK_ICON_CONTACT")) WriteContactSheets(folder);
 }
