@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@
 #include "shell/Hooks.h"
 #include "view/MapView.h"
 #include "shell/Init.h"
+#include "shell/Palette.h"
 #include "shell/Raster.h"
 #include "shell/Shape.h"
 #include "view/Sprite.h"
@@ -128,4 +130,66 @@ TEST_F(Battlefield, EachDefaultScenarioLooksAsItsReferenceInBothViews) {
     }
 }
 
+// A blown bridge's blast is drawn as the explosion effect draws it, its hot spot at the table's blast position
+// (the effect has no half size); the fire and smoke of all its frames must stand on the bridge, whose blown
+// picture covers the 30 x 30 square at the table's picture position (the data set's map test checks that one).
+TEST_F(Battlefield, BridgeBlastsStandOnTheirBridges) {
+    int bridges = 0;
+    for (const char* scenario : {"bridgehead", "coast", "steppe", "tripoint"}) {
+        char path[260];
+        MakeScenarioPath((std::string(scenario) + ".scn").c_str(), path);
+        ASSERT_EQ(LoadScenario(path, false, true), 1) << scenario;
+        for (int i = 0; i < gNumBridges; i++, bridges++) {
+            const BridgeEntry& b = gBridges[i];
+            const ExplosionType& t = gExplosionTypes[b.blastKind + 10];
+            // A canvas around the blast position, 128 pixels each way.
+            constexpr int kSide = 256, kHalf = 128;
+            std::vector<uint8_t> px(size_t(kSide) * kSide);
+            RasterWindow window{px.data(), kSide - 1, kSide - 1, 0, 0};
+            const RasterPane pane{&window, 0, 0, kSide - 1, kSide - 1};
+            long sumX = 0, sumY = 0, count = 0;
+            for (int f = t.firstFrame; f < t.firstFrame + t.frameCount; f++) {
+                std::fill(px.begin(), px.end(), uint8_t(255));
+                DrawShape(&pane, gExplodeShapes.file, f, kHalf, kHalf);
+                for (int y = 0; y < kSide; y++)
+                    for (int x = 0; x < kSide; x++)
+                        if (px[size_t(y) * kSide + x] != 255) {
+                            sumX += x - kHalf + b.blastX;
+                            sumY += y - kHalf + b.blastY;
+                            count++;
+                        }
+            }
+            ASSERT_GT(count, 0) << scenario << " bridge " << i;
+            // VK_BLAST_PICTURES=dir: the map around the bridge with the fireball frame over it, to look at.
+            if (const char* dir = std::getenv("VK_BLAST_PICTURES")) {
+                const int x0 = b.blastX - kHalf / 2, y0 = b.blastY - kHalf / 2;
+                for (int y = 0; y < kSide; y++)
+                    for (int x = 0; x < kSide; x++) {
+                        const int mx = std::clamp(x0 + x, 0, 1919), my = std::clamp(y0 + y, 0, 1919);
+                        px[size_t(y) * kSide + x] = gMapWindow.pixels[size_t(my) * (gMapWindow.widthMinus1 + 1) + mx];
+                    }
+                DrawShape(&pane, gExplodeShapes.file, t.firstFrame + 3, kHalf / 2, kHalf / 2);
+                std::string ppm = "P6 256 256 255\n";
+                for (uint8_t c : px) {
+                    const DdPaletteEntry& e = gGamePalette[c];
+                    ppm.push_back(char(e.red));
+                    ppm.push_back(char(e.green));
+                    ppm.push_back(char(e.blue));
+                }
+                Put(std::string(dir) + "/" + scenario + "-bridge" + std::to_string(i) + ".ppm", ppm);
+            }
+            const int cx = int(sumX / count), cy = int(sumY / count);
+            const int bx = b.picX + 15, by = b.picY + 15;
+            int hx = -1, hy = -1;
+            MapPixelToHex(cx, cy, &hx, &hy);
+            EXPECT_EQ(hx, b.hexX) << scenario << " bridge " << i << ": blast at " << cx << "," << cy;
+            EXPECT_EQ(hy, b.hexY) << scenario << " bridge " << i << ": blast at " << cx << "," << cy;
+            EXPECT_LE(std::abs(cx - bx), 8) << scenario << " bridge " << i << " at " << bx << "," << by;
+            // the smoke rises: the mass of the picture stands above the bridge, within half a hex
+            EXPECT_TRUE(cy <= by && by - cy < 25)
+                << scenario << " bridge " << i << " at " << bx << "," << by << ": blast at " << cx << "," << cy;
+        }
+    }
+    EXPECT_GE(bridges, 8);
+}
 }  // namespace
