@@ -372,9 +372,11 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
             ScenarioHex& hex = s.hexes[y][x];
             if (p < 0 || terrain == TERRAIN_OCEAN) continue;
             const PlayerPlan& pp = plan.players[size_t(p)];
-            hex.bits |= uint32_t(pp.nation) | (uint32_t(p + 1) << HEX_OWNER_SHIFT);
+            hex.bits |= uint32_t(p + 1) << HEX_OWNER_SHIFT;
+            // The nation is the flag the map shows: only the places worth holding carry one at the start, so the
+            // terrain reads; every hex a unit takes gets the taker's flag as the battle goes on.
             if (terrain == TERRAIN_CITY || terrain == TERRAIN_PORT || terrain == TERRAIN_AIRFIELD)
-                hex.bits |= 1u << (HEX_SUPPLY_SHIFT + p);
+                hex.bits |= uint32_t(pp.nation) | (1u << (HEX_SUPPLY_SHIFT + p));
             if (terrain == TERRAIN_AIRFIELD) hex.bits |= HEX_AIRFIELD;
             if (terrain == TERRAIN_CITY) {
                 const int other = 1 - pp.side;

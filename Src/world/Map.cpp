@@ -24,10 +24,11 @@ namespace {
 ShapeSheet gBridgeShapes = {nullptr, 0, 0};
 
 constexpr BridgeEntry B(int hexX, int hexY, int kind) {
-    // Blown pictures are 30 x 30 and sit on the hex centre; the explosion goes up a little above it.
+    // Blown pictures are 30 x 30 and sit on the hex centre. The blast position is where the explosion frame's
+    // top-left corner goes (64 x 72, its ground point 32 in and 47 down): the blast rises from the bridge.
     const int cx = 45 * (hexX - 1) + 30, cy = 50 * hexY + (((hexX - 1) % 2 == 0) ? 25 : 0);
-    return BridgeEntry{int16_t(cx - 15), int16_t(cy - 15), int16_t(cx), int16_t(cy - 8),
-                       int16_t(kind),    {0, 0, 0},        0,           0};
+    return BridgeEntry{
+        int16_t(cx - 15), int16_t(cy - 15), int16_t(cx - 32), int16_t(cy - 47), int16_t(kind), {0, 0, 0}, 0, 0};
 }
 constexpr BridgeEntry kNone = {-1, -1, 0, 0, 0, {0, 0, 0}, 0, 0};
 
