@@ -126,7 +126,7 @@ TEST_F(Animation, TurningGoesTheShortWayOneFacingAtATime) {
         }
         EXPECT_EQ(facings, c.facings);
         EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(u->facing, c.to);  // the unit's record follows its object
+        EXPECT_EQ(+u->facing, c.to);  // the unit's record follows its object
     }
     SetObjectFacing(7, 20);
     EXPECT_EQ(gMapObjects[7].facing, 0);
@@ -157,7 +157,7 @@ TEST_F(Animation, SteppingTurnsFirstThenSlidesOneStepPerInterval) {
         EXPECT_EQ(gMapObjects[7].centreX, s.x);
         EXPECT_EQ(gMapObjects[7].centreY, y0);
     }
-    EXPECT_EQ(u->facing, 4);
+    EXPECT_EQ(+u->facing, 4);
 }
 
 TEST_F(Animation, ASkipPutsTheSpriteAtItsEndAndAFreedObjectIsNotMoved) {

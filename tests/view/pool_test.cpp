@@ -25,7 +25,7 @@ struct Pool : ::testing::Test {
     static std::vector<int32_t> FreeSizes() {
         std::vector<int32_t> sizes;
         for (int32_t b = gPoolFreeList; b != kPoolNoBlock; b = PoolBlockAt(b)->next)
-            sizes.push_back(PoolBlockAt(b)->size);
+            sizes.push_back(+PoolBlockAt(b)->size);  // a packed field: copied, never bound
         return sizes;
     }
     static bool Refused() {
@@ -172,6 +172,6 @@ TEST_F(Pool, CallocZeroesAndTheHeadersAreArenaOffsets) {
     // The links are offsets inside the arena, not machine pointers.
     uint8_t* r = PoolAlloc(10);
     const PoolBlock* h = PoolBlockAt(int32_t(r - gPoolArena) - 12);
-    EXPECT_EQ(h->next, int32_t(q - gPoolArena) - 12);
-    EXPECT_EQ(h->prev, kPoolNoBlock);
+    EXPECT_EQ(+h->next, int32_t(q - gPoolArena) - 12);
+    EXPECT_EQ(+h->prev, kPoolNoBlock);
 }

@@ -398,9 +398,10 @@ TEST_F(MapPicture, TheRulesShadeWhatASideDoesNotSee) {
     HookUpShading();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 45; ++x) {
-            uint32_t& bits = gScenario.hexes[y][x].bits;
+            uint32_t bits = gScenario.hexes[y][x].bits;  // a packed field: copied, never bound
             bits &= ~(3u << HEX_SEEN_SHIFT);
             if (GetHexDistance(20, 20, x, y) <= 2) bits |= 1u << (HEX_SEEN_SHIFT + 1);
+            gScenario.hexes[y][x].bits = bits;
         }
     ShadeUnseenHexes(1);
     EXPECT_EQ(gHexShadeCache[20][20], 1);
