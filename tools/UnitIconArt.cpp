@@ -427,7 +427,9 @@ void Squad(Model& m, const Kind& k) {
     // Ground points of the formation, turned with the facing and seen at a slant.
     auto ground = [&](double u, double v) { return std::pair{u * fx - v * fy, (u * fy + v * fx) * 0.6 + 5.5}; };
     if (para) {  // the canopy they came down under, lying behind them
-        auto [cx, cy] = ground(-10, 0);
+        // Plain names, not a structured binding: the lambda below captures them.
+        const auto canopy = ground(-10, 0);
+        const double cx = canopy.first, cy = canopy.second;
         s.Shape(cx - 11, cy - 7, cx + 11, cy + 7, M_WHITE, 1, [=](double x, double y) {
             const double a = (x - cx) / 10, b = (y - cy) / 6;
             return a * a + b * b <= 1;
