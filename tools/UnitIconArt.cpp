@@ -876,16 +876,16 @@ std::vector<std::string> Columns(const std::string& line) {
 }
 }  // namespace
 
-std::vector<uint8_t> BuildUnitIconSheet(const UnitIconSpec& spec) {
-    const Kind kind{spec.cls, spec.icon, spec.name, spec.move};
-    const Scheme& scheme = SchemeOf(spec.country);
+std::vector<uint8_t> BuildUnitIconSheet(const UnitIconEntry& entry) {
+    const Kind kind{entry.cls, entry.icon, entry.name, entry.move};
+    const Scheme& scheme = SchemeOf(entry.country);
     std::vector<std::vector<uint8_t>> frames;
     // Enlarged by class for legibility, then shrunk where it would not fit the frame in every facing.
     Model probe(0);
     probe.measuring = true;
     DrawModel(probe, kind);
     const bool flying = probe.flying;
-    const std::string& c = spec.cls;
+    const std::string& c = entry.cls;
     const double grow = probe.foot                               ? 1.7
                         : flying                                 ? 1.2
                         : c.empty() || c[0] == 's' || c == "car" ? 1.0
@@ -907,27 +907,27 @@ bool AddUnitIconSheets(const std::string& equipmentTsv, std::map<std::string, st
     std::ifstream in(equipmentTsv);
     if (!in) return false;
     // An icon that several nations share is drawn in a neutral scheme.
-    std::map<std::string, UnitIconSpec> icons;
+    std::map<std::string, UnitIconEntry> icons;
     std::string line;
     while (std::getline(in, line)) {
         const std::vector<std::string> cols = Columns(line);
         if (cols.size() < 9 || cols[2].empty() || cols[2].size() > 5) continue;
-        UnitIconSpec spec;
-        spec.icon = cols[2];
-        for (char& ch : spec.icon) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        spec.country = cols[1], spec.name = cols[3], spec.cls = cols[4], spec.move = std::atoi(cols[8].c_str());
-        auto [it, fresh] = icons.emplace(spec.icon, spec);
-        if (!fresh && it->second.country != spec.country) it->second.country.clear();
+        UnitIconEntry entry;
+        entry.icon = cols[2];
+        for (char& ch : entry.icon) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        entry.country = cols[1], entry.name = cols[3], entry.cls = cols[4], entry.move = std::atoi(cols[8].c_str());
+        auto [it, fresh] = icons.emplace(entry.icon, entry);
+        if (!fresh && it->second.country != entry.country) it->second.country.clear();
     }
     if (icons.empty()) return false;
-    for (const auto& [icon, spec] : icons) archive[icon + ".shp"] = BuildUnitIconSheet(spec);
+    for (const auto& [icon, entry] : icons) archive[icon + ".shp"] = BuildUnitIconSheet(entry);
     // The fallbacks by class, and the marker of a bridged ford.
-    const UnitIconSpec fallbacks[] = {{"tbd", "", "tk", "", 5},
-                                      {"i30", "", "inf", "", 3},
-                                      {"gp20", "", "zftr", "", 9},
-                                      {"gen20", "", "sdd", "", 8},
-                                      {"bridg", "", "tk", "", 0}};
-    for (const UnitIconSpec& f : fallbacks)
+    const UnitIconEntry fallbacks[] = {{"tbd", "", "tk", "", 5},
+                                       {"i30", "", "inf", "", 3},
+                                       {"gp20", "", "zftr", "", 9},
+                                       {"gen20", "", "sdd", "", 8},
+                                       {"bridg", "", "tk", "", 0}};
+    for (const UnitIconEntry& f : fallbacks)
         if (!archive.count(f.icon + ".shp")) archive[f.icon + ".shp"] = BuildUnitIconSheet(f);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct UnitIconSpec {
+struct UnitIconEntry {
     std::string icon;     // sheet name without ".shp", lower case
     std::string country;  // country code of the equipment table ("germany", "uk", ...), empty for neutral
     std::string cls;      // class code ("tk", "inf", "zftr", ...)
@@ -16,7 +16,7 @@ struct UnitIconSpec {
 
 // The nine facing frames (0 south, 4 east, 8 north), 60 x 50 each, hot spot at the top-left corner, transparent
 // (skipped) round the silhouette.
-std::vector<uint8_t> BuildUnitIconSheet(const UnitIconSpec& spec);
+std::vector<uint8_t> BuildUnitIconSheet(const UnitIconEntry& entry);
 
 // One "<icon>.shp" per icon name of the equipment table, plus the fallback icons and "bridg"; false when the table
 // cannot be read.
