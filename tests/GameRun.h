@@ -15,6 +15,28 @@
 
 #include "TempDir.h"
 
+// Starts a program with arguments, its standard error sent to errFile and its current folder cwd when they are
+// given; returns its pid.
+inline pid_t StartProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& errFile = "",
+                          const std::string& cwd = "") {
+    std::vector<std::string> all{exe};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!errFile.empty()) {
+            int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) dup2(fd, 2);
+        }
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 struct GameFolder {
     TempDir dir;
     // Copies the program and, unless bare, the whole default data set beside it.
@@ -44,23 +66,7 @@ struct GameFolder {
     std::string errorFile;
 
     // Starts the game with arguments; returns its pid.
-    pid_t Start(const std::vector<std::string>& args) {
-        std::vector<std::string> all{dir / "vornak"};
-        all.insert(all.end(), args.begin(), args.end());
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (!errorFile.empty()) {
-                int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd >= 0) dup2(fd, 2);
-            }
-            std::vector<char*> argv;
-            for (auto& a : all) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid;
-    }
+    pid_t Start(const std::vector<std::string>& args) { return StartProgram(dir / "vornak", args, errorFile); }
     // The exit code, or -1 when it had to be killed after the time allowed.
     static int Wait(pid_t pid, int seconds = 60) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

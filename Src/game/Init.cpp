@@ -194,13 +194,11 @@ DdResult CreateDisplay() {
     return DD_OK;
 }
 
-// A start that cannot go on says what failed, on standard error and in a box, and ends with a failure code.
-bool RefuseStart(const char* what, const char* cause) {
-    char text[700];
-    std::snprintf(text, sizeof text, "%s: %s", what, cause && *cause ? cause : "unknown cause");
-    std::fprintf(stderr, "vornak: %s\n", text);
+// A start that cannot go on before anything was loaded says what failed in a box (which every backend also
+// writes to standard error); WinMain then ends with a failure code.
+bool RefuseStart(const std::string& text) {
     PlatShowSystemCursor(true);
-    PlatMessageBox(text, "ERROR", MB_OK);
+    PlatMessageBox(text.c_str(), "ERROR", MB_OK);
     PlatDestroyWindow();
     return false;
 }
@@ -259,7 +257,7 @@ bool DoInit() {
     PlatSetCloseHook(OnCloseRequest);
     PlatShowWindow();
     SetAppGuid();
-    if (!InitDataFolders()) return RefuseStart("InitDataFolders", DataFolderError());
+    if (!InitDataFolders()) return RefuseStart(std::string("InitDataFolders: ") + DataFolderError());
     std::memset(gSaveSignature, 0, sizeof gSaveSignature);
     std::memcpy(gSaveSignature, kBuildStamp, 12);
     gSaveSignature[13] = 1;
@@ -277,10 +275,7 @@ bool DoInit() {
         DebugLog("DoInit : unable to init fast file \n");
         std::string text = "DoInit : unable to init fast file\nThe data archive " + FileTrouble(path);
         if (*FFLastError()) text += std::string("\n") + FFLastError();
-        PlatShowSystemCursor(true);
-        PlatMessageBox(text.c_str(), "ERROR", MB_OK);
-        PlatDestroyWindow();
-        return false;
+        return RefuseStart(text);
     }
     // This instance owns the folder now: writes a kill cut short are finished with.
     RemoveStaleTemporaries();

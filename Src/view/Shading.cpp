@@ -207,25 +207,35 @@ void ResetHexShadeCache() {
 
 void SetMapOverlayHook(void (*routine)()) { gMapOverlayHook = routine; }
 
+namespace {
+// Paints one dot of the map image and keeps what it covered (kNoDot where it lay off the pane or had the colour).
+void PaintAndKeepDot(uint8_t* kept, int32_t& count, uint8_t colour, int x, int y) {
+    const int before = ReadPanePixel(&gMapPane, x, y);
+    if (before < 0 || before == colour) {
+        kept[count++] = kNoDot;
+        return;
+    }
+    kept[count++] = uint8_t(before);
+    WritePanePixel(&gMapPane, x, y, colour);
+}
+
+// Puts back the next kept dot, in the order they were painted.
+void PutBackKeptDot(const uint8_t* kept, int32_t count, int32_t& replay, int x, int y) {
+    if (replay >= count) return;
+    const uint8_t c = kept[replay++];
+    if (c != kNoDot) WritePanePixel(&gMapPane, x, y, c);
+}
+}  // namespace
+
 void DrawAndCaptureDot(int x, int y) {
     if (gOutlineDotCount >= kMaxOutlineDots) {
         DebugLog("ran out of space in DrawAndCaptureDot %d \n", int(gOutlineHexCount));
         return;
     }
-    const int before = ReadPanePixel(&gMapPane, x, y);
-    if (before < 0 || before == kOutlineColour) {
-        gOutlineDots[gOutlineDotCount++] = kNoDot;
-        return;
-    }
-    gOutlineDots[gOutlineDotCount++] = uint8_t(before);
-    WritePanePixel(&gMapPane, x, y, kOutlineColour);
+    PaintAndKeepDot(gOutlineDots, gOutlineDotCount, kOutlineColour, x, y);
 }
 
-void RestoreCapturedDot(int x, int y) {
-    if (gOutlineDotReplay >= gOutlineDotCount) return;
-    const uint8_t c = gOutlineDots[gOutlineDotReplay++];
-    if (c != kNoDot) WritePanePixel(&gMapPane, x, y, c);
-}
+void RestoreCapturedDot(int x, int y) { PutBackKeptDot(gOutlineDots, gOutlineDotCount, gOutlineDotReplay, x, y); }
 
 void EraseHexOutline() {
     gOutlineDotReplay = 0;
@@ -296,20 +306,10 @@ void DrawAndCaptureGridDot(int x, int y) {
         gGridDotsFull = 1;
         return;
     }
-    const int before = ReadPanePixel(&gMapPane, x, y);
-    if (before < 0 || before == kGridColour) {
-        gGridDots[gGridDotCount++] = kNoDot;
-        return;
-    }
-    gGridDots[gGridDotCount++] = uint8_t(before);
-    WritePanePixel(&gMapPane, x, y, kGridColour);
+    PaintAndKeepDot(gGridDots, gGridDotCount, kGridColour, x, y);
 }
 
-void RestoreCapturedGridDot(int x, int y) {
-    if (gGridDotReplay >= gGridDotCount) return;
-    const uint8_t c = gGridDots[gGridDotReplay++];
-    if (c != kNoDot) WritePanePixel(&gMapPane, x, y, c);
-}
+void RestoreCapturedGridDot(int x, int y) { PutBackKeptDot(gGridDots, gGridDotCount, gGridDotReplay, x, y); }
 
 void DrawHexGrid(int redrawFirst) {
     if (redrawFirst) {

@@ -54,6 +54,24 @@ void ReactAtSelected() {
     if (UnitRecord* active = GetUnit(gActivePlayer, gActiveUnit)) ReactionFire(active);
 }
 
+// The end both complete moves share: the end-of-move rules, the redraw, then reaction fire; false when the move
+// cost the unit its place on the map.
+bool EndCompleteMove(UnitRecord* unit, bool activated, bool quiet) {
+    TakeRealPosition(unit);
+    FinishUnitMove(unit, true, quiet);
+    if (unit->state < 2) {
+        DeactivateIfOurs(unit, activated);
+        return false;
+    }
+    TakeRealPosition(unit);
+    DeactivateIfOurs(unit, activated);
+    gMapMoved = 1;
+    RecomputeSelectedRange();
+    DrawAllObjectsOnMap(0, 1);
+    if (!quiet) ReactAtSelected();
+    return true;
+}
+
 void TraceAllUnitsAndEnd() {
     for (int p = 0; p < kMaxPlayers; p++) {
         DebugLog("------------------------------\n");
@@ -146,18 +164,7 @@ int MoveUnitComplete(UnitRecord* unit, int x, int y, bool quiet) {
         }
     }
     gTankIsMoving = 0;
-    TakeRealPosition(unit);
-    FinishUnitMove(unit, true, quiet);
-    if (unit->state < 2) {
-        DeactivateIfOurs(unit, activated);
-        return 0;
-    }
-    TakeRealPosition(unit);
-    DeactivateIfOurs(unit, activated);
-    gMapMoved = 1;
-    RecomputeSelectedRange();
-    DrawAllObjectsOnMap(0, 1);
-    if (!quiet) ReactAtSelected();
+    if (!EndCompleteMove(unit, activated, quiet)) return 0;
     gMoveDebug = 0;
     return 1;
 }
@@ -177,17 +184,5 @@ int MoveUnitCompleteNoShow(UnitRecord* unit, int x, int y, bool quiet) {
         DeactivateIfOurs(unit, activated);
         return 0;
     }
-    TakeRealPosition(unit);
-    FinishUnitMove(unit, true, quiet);
-    if (unit->state < 2) {
-        DeactivateIfOurs(unit, activated);
-        return 0;
-    }
-    TakeRealPosition(unit);
-    DeactivateIfOurs(unit, activated);
-    gMapMoved = 1;
-    RecomputeSelectedRange();
-    DrawAllObjectsOnMap(0, 1);
-    if (!quiet) ReactAtSelected();
-    return 1;
+    return EndCompleteMove(unit, activated, quiet);
 }

@@ -1,8 +1,6 @@
 // Starts the game with its standard error kept, and measures how long it took to end.
 #pragma once
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
@@ -16,19 +14,7 @@ struct Ended {
 };
 
 inline pid_t StartCaptured(GameFolder& game, const std::vector<std::string>& args, const std::string& errFile) {
-    std::vector<std::string> all{game.dir / "vornak"};
-    all.insert(all.end(), args.begin(), args.end());
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) dup2(fd, 2);
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
+    return StartProgram(game.dir / "vornak", args, errFile);
 }
 
 inline Ended WaitCaptured(pid_t pid, const std::string& errFile, std::chrono::steady_clock::time_point from,

@@ -2,23 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 
-#include "TempDir.h"
+#include "ArchiveFile.h"
 #include "game/Startup.h"
-#include "platform/Files.h"
-#include "shell/Fastfile.h"
 #include "world/Equipment.h"
-
-namespace {
-std::string WriteArchive(const TempDir& dir, const std::map<std::string, std::vector<uint8_t>>& members) {
-    std::vector<uint8_t> image;
-    EXPECT_TRUE(BuildArchiveImage(members, image));
-    std::string path = dir / "vornak2.dat";
-    PlatWriteWholeFile(path, image.data(), image.size());
-    return path;
-}
-}  // namespace
 
 TEST(ArchiveEquipment, AnEquipmentMemberFillsTheClearedTableAndABadOneChangesNothing) {
     TempDir dir;

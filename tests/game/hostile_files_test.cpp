@@ -24,20 +24,7 @@ struct Outcome {
 Outcome RunIn(const std::string& exe, const std::string& cwd, const std::vector<std::string>& args, int seconds = 30) {
     TempDir scratch;
     std::string errPath = scratch / "stderr.txt";
-    std::vector<std::string> all{exe};
-    all.insert(all.end(), args.begin(), args.end());
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, 2);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int code = GameFolder::Wait(pid, seconds);
+    int code = GameFolder::Wait(StartProgram(exe, args, errPath, cwd), seconds);
     return {code, Get(errPath)};
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <future>
 
+#include "ArchiveFile.h"
 #include "TempDir.h"
 #include "platform/Files.h"
 #include "shell/Fastfile.h"
@@ -17,14 +18,6 @@
 
 namespace {
 std::vector<uint8_t> Bytes(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
-
-std::string WriteArchive(const TempDir& dir, const std::map<std::string, std::vector<uint8_t>>& members) {
-    std::vector<uint8_t> image;
-    EXPECT_TRUE(BuildArchiveImage(members, image));
-    std::string path = dir / "vornak2.dat";
-    PlatWriteWholeFile(path, image.data(), image.size());
-    return path;
-}
 
 struct Archive : ::testing::Test {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "WorldFixture.h"
+#include "world/DefaultData.h"
 #include "WorldGen.h"
 #include "world/WorldPending.h"
 #include "world/Leader.h"
@@ -11,24 +12,10 @@
 #include "shell/Shape.h"
 #include <algorithm>
 
-struct DefaultContent : ::testing::Test {
-    static TempDir* game;
-    static bool built;
-    // A fatal failure here would only skip the suite's tests, and a skip passes: each test checks the build.
-    static void SetUpTestSuite() {
-        game = new TempDir;
-        built = BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path);
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
+struct DefaultContent : OnDefaultData<::testing::Test> {
     void SetUp() override {
-        ASSERT_TRUE(built) << "the default data set could not be built";
-        PlatSetProgramFolder(game->path);
-        ASSERT_TRUE(InitDataFolders());
-        gLanguage = 9;
-        ASSERT_EQ(LoadEquipFile((game->path + "equip97.eqp").c_str()), 1);
+        EnterDefaultData();
+        if (HasFatalFailure()) return;
         ClearUnitTable();
         ClearPlayerSlots();
         gActivePlayer = -1;
@@ -44,8 +31,6 @@ struct DefaultContent : ::testing::Test {
         return n;
     }
 };
-TempDir* DefaultContent::game = nullptr;
-bool DefaultContent::built = false;
 
 TEST_F(DefaultContent, EquipmentCoversEveryClassAndTheMajorNations) {
     EXPECT_GE(gNumEquipment, 151);

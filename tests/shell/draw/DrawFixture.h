@@ -90,3 +90,24 @@ inline std::vector<uint8_t> TestFont() {
     }
     return EncodeFontFile(8, glyphs);
 }
+
+// The test font selected in the text colour, over the main button sheet's panels (frames of 640 x 41).
+struct TextBoxes : DrawScreen {
+    std::vector<uint8_t> font = TestFont();
+    OwnedSheet panel;
+    ShapeSheet saved{};
+    void SetUp() override {
+        DrawScreen::SetUp();
+        std::memset(gTextColourMap, 255, sizeof gTextColourMap);
+        gTextColour = 255;
+        SelectFont(font.data());
+        saved = gMainButtonShapes;
+        panel.Set(NumberedSheet(8, 640, 41));
+        gMainButtonShapes = panel.sheet;
+    }
+    void TearDown() override {
+        gMainButtonShapes = saved;
+        gCurrentFont = nullptr;
+        DrawScreen::TearDown();
+    }
+};

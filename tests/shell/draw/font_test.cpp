@@ -144,26 +144,6 @@ TEST(FontFile, DamagedFontsAreRefused) {
     })) << "glyph wider than the file";
 }
 
-struct TextBoxes : DrawScreen {
-    std::vector<uint8_t> font = TestFont();
-    OwnedSheet panel;
-    ShapeSheet saved{};
-    void SetUp() override {
-        DrawScreen::SetUp();
-        std::memset(gTextColourMap, 255, sizeof gTextColourMap);
-        gTextColour = 255;
-        SelectFont(font.data());
-        saved = gMainButtonShapes;
-        panel.Set(NumberedSheet(8, 640, 41));
-        gMainButtonShapes = panel.sheet;
-    }
-    void TearDown() override {
-        gMainButtonShapes = saved;
-        gCurrentFont = nullptr;
-        DrawScreen::TearDown();
-    }
-};
-
 TEST_F(TextBoxes, PrintingAlignsByStyleAndClearsWithThePanel) {
     // Box 3 is right-aligned at 552; a text wider than the box starts left of x1.
     PrintTextBox(3, 15, 227, "%s", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");  // 34 x 5 = 170 > 143

@@ -11,25 +11,14 @@
 #include "shell/Trace.h"
 
 namespace {
-struct HelpBoxes : DrawScreen {
-    std::vector<uint8_t> font = TestFont();
-    OwnedSheet panel;
-    ShapeSheet saved{};
+struct HelpBoxes : TextBoxes {
     void SetUp() override {
-        DrawScreen::SetUp();
-        std::memset(gTextColourMap, 255, sizeof gTextColourMap);
-        gTextColour = 255;
-        SelectFont(font.data());
-        saved = gMainButtonShapes;
-        panel.Set(NumberedSheet(8, 640, 41));
-        gMainButtonShapes = panel.sheet;
+        TextBoxes::SetUp();
         for (auto& h : gHelpTexts) h = HelpText{};
     }
     void TearDown() override {
         for (auto& h : gHelpTexts) h = HelpText{};
-        gMainButtonShapes = saved;
-        gCurrentFont = nullptr;
-        DrawScreen::TearDown();
+        TextBoxes::TearDown();
     }
     // Columns of the help-text surface's row 1 that hold the ink colour 104 (each glyph's left column).
     std::vector<int> HelpInk() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "RulesFixture.h"
+#include "world/DefaultData.h"
 #include "TempDir.h"
 #include "WorldGen.h"
 #include "platform/Clock.h"
@@ -119,26 +120,11 @@ void PlayUnit(int player, int slot, Tally& t) {
 }
 }  // namespace
 
-struct Battle : RulesWorld {
-    // The default data set's world, written by the data builder into a folder of the suite's own.
-    static TempDir* game;
-    static bool built;
-    // A fatal failure here would only skip the suite's tests, and a skip passes: each test checks the build.
-    static void SetUpTestSuite() {
-        game = new TempDir;
-        built = BuildWorldData(std::string(VK_SOURCE_DIR) + "data/", game->path);
-    }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
+struct Battle : OnDefaultData<RulesWorld> {
     void SetUp() override {
-        ASSERT_TRUE(built) << "the default data set could not be built";
         RulesWorld::SetUp();
-        PlatSetProgramFolder(game->path);
-        ASSERT_TRUE(InitDataFolders());
-        gLanguage = 9;
-        ASSERT_EQ(LoadEquipFile((game->path + "equip97.eqp").c_str()), 1);
+        EnterDefaultData();
+        if (HasFatalFailure()) return;
         gCombatPauses = 0;
         // Ambush and reaction fire take their seeds from the calendar, as on the machine that moves; the
         // virtual clock's calendar makes them the same in every play.
@@ -197,9 +183,6 @@ struct Battle : RulesWorld {
         return t;
     }
 };
-
-TempDir* Battle::game = nullptr;
-bool Battle::built = false;
 
 TEST_F(Battle, TheDefaultBattleIsPlayedToADecidedResult) {
     Tally all;
