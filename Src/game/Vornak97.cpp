@@ -13,6 +13,7 @@
 #include "platform/Display.h"
 #include "saves/Saves.h"
 #include "screens/Screens.h"
+#include "view/Sprite.h"
 #include "shell/Button.h"
 #include "shell/Cursor.h"
 #include "shell/Draw.h"

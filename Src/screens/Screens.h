@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#include "screens/MainScreen.h"
+#include "screens/MapClick.h"
+#include "screens/StatusPanel.h"
+#include "screens/UnitPanel.h"
 #include "world/Hooks.h"
 
 void InitStartScreen();
@@ -11,18 +15,9 @@ void HandleStartButton();
 void InitHelpScreen();
 void DrawHelpScreen();
 void ExitHelpScreen();
-void InitMainScreen();
-void DrawMainScreen();
-void HandleMainButton();
 void InitPurchaseScreen();
 void DrawPurchaseScreen();
 void LeavePurchaseScreen();
-void InitTurnStartScreen();
-void DrawTurnStartScreen();
-void InitScenarioEndScreen();
-void DrawScenarioEndScreen();
-void ContinueFromStatusPanel();
-void LeaveScenarioEndMap();
 void InitDossierScreen();
 void DrawDossierScreen();
 void ExitDossierScreen();
@@ -41,29 +36,11 @@ void InitNewEquipmentScreen();
 void DrawNewEquipmentScreen();
 void CloseNewEquipmentScreen();
 void PlayIntroMovie();
-void InitUnitInfoPanel();
-void DrawUnitInfoPanel();
-void InitVolumeThumbs();
-bool CanUndoMove();
-void ToggleSoundEffects();
-void ToggleMusic();
-void ToggleFullScreenMap();
-extern uint8_t gShowUnitIcons;
-extern int32_t gLoadSaveReturnMode;
 void ScrollScenarioListUp();
 void ScrollScenarioListDown();
 struct UnitRecord;
 extern UnitRecord* gInspectUnitPtr;
-extern UnitRecord* gInfoPanelUnit;
 extern int16_t gPlaceSelected;
 extern int16_t gPlaceFacing;
-bool CanToggleMount(const UnitRecord* unit);
-bool CanEmbarkOrDisembark(const UnitRecord* unit);
-bool CanResupplyOwnUnit(const UnitRecord* unit);
-bool CanReplaceOwnUnit(const UnitRecord* unit);
-void PanelChangeMount();
-void PanelEmbark();
-void PanelResupply();
-void PanelReplacements();
-// Installs the panel, button and game-kind routines the rules call.
+// Installs every screen's routines the rules call.
 void HookUpScreens();

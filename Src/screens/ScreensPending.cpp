@@ -10,18 +10,9 @@ void HandleStartButton() {}
 void InitHelpScreen() {}
 void DrawHelpScreen() {}
 void ExitHelpScreen() { SetGameState(STATE_START, true); }
-void InitMainScreen() {}
-void DrawMainScreen() {}
-void HandleMainButton() {}
 void InitPurchaseScreen() {}
 void DrawPurchaseScreen() {}
 void LeavePurchaseScreen() { SetGameState(STATE_MAP, true); }
-void InitTurnStartScreen() {}
-void DrawTurnStartScreen() {}
-void InitScenarioEndScreen() {}
-void DrawScenarioEndScreen() {}
-void ContinueFromStatusPanel() { SetGameState(STATE_MAP, true); }
-void LeaveScenarioEndMap() { SetGameState(STATE_START, true); }
 void InitDossierScreen() {}
 void DrawDossierScreen() {}
 void ExitDossierScreen() { SetGameState(STATE_MAP, true); }
@@ -41,32 +32,8 @@ void DrawNewEquipmentScreen() {}
 void CloseNewEquipmentScreen() { SetGameState(STATE_MAP, true); }
 // The intro leaves the start screen up.
 void PlayIntroMovie() { SetGameState(STATE_START, true); }
-void InitUnitInfoPanel() {}
-void DrawUnitInfoPanel() {}
-void InitVolumeThumbs() {}
-int32_t gLoadSaveReturnMode = 4;
-bool CanUndoMove() { return false; }
-void ToggleSoundEffects() {}
-void ToggleMusic() {}
-void ToggleFullScreenMap() {}
 void ScrollScenarioListUp() {}
 void ScrollScenarioListDown() {}
 UnitRecord* gInspectUnitPtr = nullptr;
-UnitRecord* gInfoPanelUnit = nullptr;
 int16_t gPlaceSelected = -1;
 int16_t gPlaceFacing = 0;
-bool CanToggleMount(const UnitRecord*) { return false; }
-bool CanEmbarkOrDisembark(const UnitRecord*) { return false; }
-bool CanResupplyOwnUnit(const UnitRecord*) { return false; }
-bool CanReplaceOwnUnit(const UnitRecord*) { return false; }
-void PanelChangeMount() {}
-void PanelEmbark() {}
-void PanelResupply() {}
-void PanelReplacements() {}
-
-namespace {
-void CloseInfoPanel() { RestorePreviousState(); }
-}  // namespace
-
-// The buttons are not drawn yet and there is no e-mail game: those keep the rules' do-nothing routines.
-void HookUpScreens() { gWorldHooks.closeUnitInfoPanel = CloseInfoPanel; }

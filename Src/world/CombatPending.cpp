@@ -10,7 +10,4 @@
 #include "platform/Banned.h"
 
 void RecordCareerLevel(int, int) {}
-int gObjectBackgroundRestores = 0;
-int gMapHoverRefreshes = 0;
-void RefreshMapHover() { gMapHoverRefreshes++; }
 void MessageAttack(UnitRecord*, UnitRecord*, int, int, int32_t, int) {}

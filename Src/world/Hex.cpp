@@ -26,6 +26,8 @@ uint8_t gHexSideMask = 0;
 UnitRecord* gHexUnitAir = nullptr;
 UnitRecord* gHexUnitSurface = nullptr;
 uint8_t gNumFacings = 16;
+// The map screen shows the air layer of units (set) or the surface layer.
+uint8_t gAirLayer = 0;
 const uint8_t gHeadingTable[16] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3};
 
 int HexColumnPitch() { return gHexSides[gHexMetricsIx][0].x2 + 1; }

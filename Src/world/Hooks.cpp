@@ -2,7 +2,6 @@
 #include "world/Hooks.h"
 
 #include "shell/Hooks.h"
-#include "world/CombatPending.h"
 #include "world/Phase.h"
 #include "platform/Banned.h"
 
@@ -46,6 +45,9 @@ constexpr WorldHooks kNoHooks = {
     .updateMainButtons = [] {},
     .closeUnitInfoPanel = [] {},
     .isEmailGame = [] { return false; },
+    .refreshMapHover = [] { gMapHoverRefreshes++; },
+    .showTurnStartPanel = [](bool) {},
+    .showScenarioEndPanel = [] {},
     .isClubMode = [] { return false; },
     .findFreeMovePath = [] { return 10; },
     .buildUnitMovePath = [](UnitRecord*, int) {},
@@ -65,6 +67,8 @@ constexpr WorldHooks kNoHooks = {
 };
 }  // namespace
 
+int gObjectBackgroundRestores = 0;
+int gMapHoverRefreshes = 0;
 WorldHooks gWorldHooks = kNoHooks;
 
 void ResetWorldHooks() { gWorldHooks = kNoHooks; }

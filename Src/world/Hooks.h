@@ -32,6 +32,9 @@ struct WorldHooks {
     void (*updateMainButtons)();
     void (*closeUnitInfoPanel)();
     bool (*isEmailGame)();
+    void (*refreshMapHover)();
+    void (*showTurnStartPanel)(bool noRecord);
+    void (*showScenarioEndPanel)();
     // The club.
     bool (*isClubMode)();
     // The move animation: the sprite path of a move, its stepping, the animated objects and turning before fire.
@@ -93,6 +96,15 @@ inline void SetMapLayer(int air) { gWorldHooks.setMapLayer(air); }
 inline void UpdateMainButtons() { gWorldHooks.updateMainButtons(); }
 inline void CloseUnitInfoPanel() { gWorldHooks.closeUnitInfoPanel(); }
 inline bool IsEmailGame() { return gWorldHooks.isEmailGame(); }
+// The map screen's hover: forget the hovered hex and show the status and cursor for the new position.
+inline void RefreshMapHover() { gWorldHooks.refreshMapHover(); }
+// The panels that slide over the map at a turn's start and at the battle's end.
+inline void ShowTurnStartPanel(bool noRecord) { gWorldHooks.showTurnStartPanel(noRecord); }
+inline void ShowScenarioEndPanel() { gWorldHooks.showScenarioEndPanel(); }
+// How often the headless defaults were asked to restore the sprites' backgrounds and refresh the hover, so that
+// the rules' tests see the rules ask for them.
+extern int gObjectBackgroundRestores;
+extern int gMapHoverRefreshes;
 // Remaps every hex the side does not see, and shows the ones it sees as drawn.
 inline void ShadeUnseenHexes(int side) { gWorldHooks.shadeUnseenHexes(side); }
 inline bool IsClubMode() { return gWorldHooks.isClubMode(); }

@@ -7,6 +7,7 @@
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Map.h"
+#include "world/Hooks.h"
 #include "world/WorldPending.h"
 #include "world/Phase.h"
 #include "world/Random.h"

@@ -11,13 +11,6 @@
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-// The map screen's layer choice.
-uint8_t gAirLayer = 0;
-
-// Screens.
-void ShowTurnStartPanel(bool) {}
-void ShowScenarioEndPanel() {}
-
 // Messages, replays and the network turn clock.
 void MessageEndTurn() {}
 void MessageSetActiveUnit(int, int) {}

@@ -6,9 +6,6 @@
 struct UnitRecord;
 struct UndoSnapshot;
 
-// Screens.
-void ShowTurnStartPanel(bool noRecord);
-void ShowScenarioEndPanel();
 // Messages and replays.
 void MessageEndTurn();
 void MessageSetActiveUnit(int player, int slot);

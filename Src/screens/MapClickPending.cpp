@@ -1,0 +1,8 @@
+// Placeholders for the map area's clicks and hover until they land.
+#include "screens/MapClick.h"
+#include "platform/Banned.h"
+
+void HandleMapClick() {}
+void HandleMapRightClick() {}
+void UpdateMapHover() {}
+void HookUpMapClick() {}

@@ -1,0 +1,12 @@
+// Placeholders for the turn-start and scenario-end panels until they land.
+#include "screens/StatusPanel.h"
+#include "shell/State.h"
+#include "platform/Banned.h"
+
+void InitTurnStartScreen() {}
+void DrawTurnStartScreen() {}
+void InitScenarioEndScreen() {}
+void DrawScenarioEndScreen() {}
+void ContinueFromStatusPanel() { SetGameState(STATE_MAP, true); }
+void LeaveScenarioEndMap() { SetGameState(STATE_START, true); }
+void HookUpStatusPanel() {}
