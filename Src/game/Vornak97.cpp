@@ -79,6 +79,8 @@ void FrameStep() {
     }
 }
 
+}  // namespace
+
 // One pass; true when it took the quit message, whose code is then in `code`. The peek of step 8 is the
 // pass's only wait: with nothing waiting it sleeps until the next input, timer or frame tick.
 bool MainLoopPass(int& code) {
@@ -134,8 +136,6 @@ bool MainLoopPass(int& code) {
 }
 
 bool gRedrawLoopRunning = false;
-}  // namespace
-
 int RunMainLoop() {
     int code = 0;
     while (!MainLoopPass(code)) {}

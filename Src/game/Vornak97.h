@@ -15,6 +15,8 @@ extern uint32_t gPassTime;
 extern int16_t gScreenshotCounter;
 
 int RunMainLoop();
+// One pass of the main loop; true when it took the quit message, whose code is then in `code`.
+bool MainLoopPass(int& code);
 int32_t GameWndProc(uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam);
 void HandleAcceleratorCommand(uint32_t id);
