@@ -15,4 +15,13 @@ bool CanToggleMount(const UnitRecord*) { return false; }
 bool CanEmbarkOrDisembark(const UnitRecord*) { return false; }
 bool CanResupplyOwnUnit(const UnitRecord*) { return false; }
 bool CanReplaceOwnUnit(const UnitRecord*) { return false; }
+uint16_t gOpenPanels = 0;
+uint8_t gUnitsHidden = 0;
+bool DrawMainFrame() { return true; }
+bool DrawMainFrameIfDirty() { return true; }
+void DrawMainButtonBackground(int) {}
+void CloseChatPanelAndLoop() {}
+void RefreshHoverAfterPanel() {}
+bool CentreViewOnStrategicPoint(int, int) { return false; }
+bool StrategicPointToHex(int, int, int*, int*) { return false; }
 void HookUpMainScreen() {}

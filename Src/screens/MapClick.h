@@ -8,5 +8,7 @@
 void HandleMapClick();
 void HandleMapRightClick();
 void UpdateMapHover();
+// Armed by a right click next to an intact bridge; disarmed when the mouse reaches another hex.
+extern uint8_t gBridgeMode;
 // Installs the hover refresh the end-of-move rules ask for.
 void HookUpMapClick();

@@ -5,4 +5,5 @@
 void HandleMapClick() {}
 void HandleMapRightClick() {}
 void UpdateMapHover() {}
+uint8_t gBridgeMode = 0;
 void HookUpMapClick() {}

@@ -11,5 +11,9 @@ void InitScenarioEndScreen();
 void DrawScenarioEndScreen();
 void ContinueFromStatusPanel();
 void LeaveScenarioEndMap();
+extern uint8_t gStatusPanelShown;
+extern uint8_t gTurnStartDeploy;
+// The turn-start panel again, from the options panel.
+void ShowTurnInfoPanel();
 // Installs the panels the turn sequence and the victory check open.
 void HookUpStatusPanel();

@@ -9,4 +9,7 @@ void InitScenarioEndScreen() {}
 void DrawScenarioEndScreen() {}
 void ContinueFromStatusPanel() { SetGameState(STATE_MAP, true); }
 void LeaveScenarioEndMap() { SetGameState(STATE_START, true); }
+uint8_t gStatusPanelShown = 0;
+uint8_t gTurnStartDeploy = 0;
+void ShowTurnInfoPanel() {}
 void HookUpStatusPanel() {}

@@ -14,5 +14,11 @@ void PanelChangeMount();
 void PanelEmbark();
 void PanelResupply();
 void PanelReplacements();
+struct EquipmentRecord;
+extern uint8_t gInfoPanelFromPurchase;
+extern uint8_t gInfoPanelAwardUnit;
+void OpenUnitInfoPanel(UnitRecord* unit);
+void ToggleAirLayer();
+int GetClassIconShape(const EquipmentRecord* equipment);
 // Installs the panel's close routine the rules call.
 void HookUpUnitPanel();

@@ -10,6 +10,11 @@ void PanelChangeMount() {}
 void PanelEmbark() {}
 void PanelResupply() {}
 void PanelReplacements() {}
+uint8_t gInfoPanelFromPurchase = 0;
+uint8_t gInfoPanelAwardUnit = 0;
+void OpenUnitInfoPanel(UnitRecord*) {}
+void ToggleAirLayer() {}
+int GetClassIconShape(const EquipmentRecord*) { return 182; }
 
 void HookUpUnitPanel() {
     gWorldHooks.closeUnitInfoPanel = [] { RestorePreviousState(); };
