@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -40,7 +41,9 @@ struct BattleScreen : ::testing::Test {
         PlatSetProgramFolder(game->dir.path);
         if (chdir(game->dir.path.c_str()) != 0) return;
         PlatOptions options;
-        options.video = "null:hold";
+        // VK_BATTLE_VIDEO=sdl plays the same in a real window (under a virtual X server in the suite).
+        const char* video = std::getenv("VK_BATTLE_VIDEO");
+        options.video = video && *video ? video : "null:hold";
         options.sound = "null";
         options.net = "loopback";
         options.movie = "null";
