@@ -16,6 +16,7 @@
 #include <string>
 
 #include "GameRun.h"
+#include "ReferencePicture.h"
 #include "game/Startup.h"
 #include "game/Vornak97.h"
 #include "platform/Files.h"
@@ -38,8 +39,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-const std::string kReferenceDir = std::string(VK_SOURCE_DIR) + "tests/data/reference/";
 
 struct Battlefield : ::testing::Test {
     static GameFolder* game;
@@ -66,25 +65,7 @@ struct Battlefield : ::testing::Test {
         return Get(game->dir / "screen0.bmp");
     }
 
-    // Compares with the committed picture; a mismatch leaves the actual one in the build folder.
-    static void Compare(const std::string& name, const std::string& actual) {
-        ASSERT_EQ(actual.size(), 308278u) << name << ": F11 wrote no picture";
-        const std::string reference = kReferenceDir + name;
-        if (std::getenv("VK_UPDATE_REFERENCE")) {
-            fs::create_directories(kReferenceDir);
-            Put(reference, actual);
-            return;
-        }
-        const std::string expected = Get(reference);
-        if (expected == actual) return;
-        fs::create_directories(VK_REFERENCE_OUT);
-        const std::string out = std::string(VK_REFERENCE_OUT) + name;
-        Put(out, actual);
-        size_t first = 0;
-        while (first < expected.size() && first < actual.size() && expected[first] == actual[first]) first++;
-        ADD_FAILURE() << name << " differs from " << reference << " (first at byte " << first
-                      << "); the picture made now is " << out;
-    }
+    static void Compare(const std::string& name, const std::string& actual) { CompareWithReference(name, actual); }
 };
 GameFolder* Battlefield::game = nullptr;
 bool Battlefield::started = false;
