@@ -2,7 +2,7 @@
 // writes them, compared with the committed pictures (VK_UPDATE_REFERENCE=1 rewrites them). The mouse rests on
 // the bottom bar's corner, where no button or hex gives help or hover.
 #include "BattleScreen.h"
-#include "ReferencePicture.h"
+#include "../ReferencePicture.h"
 #include "shell/Font.h"
 #include "shell/Hotspot.h"
 #include "shell/Text.h"
