@@ -54,16 +54,16 @@ TEST_F(PlayThrough, APersonPlaysTheDefaultBattleToItsEnd) {
 
     // Select an infantry unit and move it one hex east, inside its shaded range.
     UnitRecord* mover = GetUnit(0, 2);
-    ASSERT_EQ(mover->x, 9);
-    ASSERT_EQ(mover->y, 6);
+    ASSERT_EQ(+mover->x, 9);
+    ASSERT_EQ(+mover->y, 6);
     CentreViewOnHex(9, 6);
     Pump();
     ClickHex(9, 6);
     ASSERT_EQ(gActiveUnit, 2) << "the click on the unit selected it";
     EXPECT_LT(GetMovePointsAt(0, 10, 6), 255) << "the hex east of it lies in its range";
     ClickHex(10, 6);
-    EXPECT_EQ(mover->x, 10);
-    EXPECT_EQ(mover->y, 6);
+    EXPECT_EQ(+mover->x, 10);
+    EXPECT_EQ(+mover->y, 6);
     EXPECT_EQ(Logged(1), 1) << "the move went out as one message";
 
     // The infantry at 9,3 attacks the enemy infantry next to it at 8,3; the hover shows the prediction first.
@@ -77,8 +77,8 @@ TEST_F(PlayThrough, APersonPlaysTheDefaultBattleToItsEnd) {
     const uint8_t before[2] = {attacker->strength, defender->strength};
     HoverHex(8, 3);
     EXPECT_EQ(gCursorShape, 1) << "the attack cursor with the predicted losses";
-    EXPECT_EQ(attacker->strength, before[0]) << "a prediction changes nothing";
-    EXPECT_EQ(defender->strength, before[1]);
+    EXPECT_EQ(+attacker->strength, before[0]) << "a prediction changes nothing";
+    EXPECT_EQ(+defender->strength, before[1]);
     ClickHex(8, 3);
     EXPECT_LT(attacker->strength + defender->strength, before[0] + before[1]) << "the attack cost someone";
     EXPECT_TRUE(attacker->flags & UNIT_ATTACKED);
@@ -107,7 +107,7 @@ TEST_F(PlayThrough, APersonPlaysTheDefaultBattleToItsEnd) {
     ContinueToMap();
 
     // Turn 2: the unit that moved has used fuel; its panel (right click) resupplies it.
-    ASSERT_LT(mover->fuel, 50);
+    ASSERT_LT(+mover->fuel, 50);
     const uint8_t fuel = mover->fuel;
     CentreViewOnHex(mover->x, mover->y);
     Pump();
@@ -115,7 +115,7 @@ TEST_F(PlayThrough, APersonPlaysTheDefaultBattleToItsEnd) {
     ASSERT_EQ(gGameMode, STATE_UNIT_INFO);
     ASSERT_EQ(gInfoPanelUnit, mover);
     Click(303, 396);  // resupply
-    EXPECT_GT(mover->fuel, fuel);
+    EXPECT_GT(+mover->fuel, fuel);
     EXPECT_EQ(gGameMode, STATE_MAP) << "the panel closed after the command";
 
     // Both players end their turns until the last deadline has passed and the battle is decided.
