@@ -139,8 +139,8 @@ void FillMainButtons() {
     for (int i = 0; i < 42; i++) {
         const Row& r = kMainRows[i];
         Hotspot& h = gMainButtons[i];
-        h = Hotspot{r.flags, r.x1, r.y1, r.x2, r.y2, r.shape, r.text, 0, nullptr, nullptr, r.click, r.rightClick,
-                    r.hover};
+        h = Hotspot{r.flags, r.x1,    r.y1,    r.x2,    r.y2,         r.shape, r.text,
+                    0,       nullptr, nullptr, r.click, r.rightClick, r.hover};
         if (i <= 34) h.preDraw = DrawMainButtonBackground;
         if (i <= 40) h.postDraw = DrawChatRecipientFlag;
     }
@@ -200,7 +200,6 @@ void FitViewportToPanels() {
 void ShowFrame() {
     DrawCursor();
     PresentDirty(false);
-    PlatSleep(kSlideStepMs);
 }
 
 void MapWindowAgain() {
@@ -620,19 +619,22 @@ void ToggleSidePanel(int panel) {
     for (int offset = 0; offset < kSidePanelWidth + 8; offset += 8) {
         const int o = std::min(offset, kSidePanelWidth);
         left = closing ? kSidePanelLeft + o : kMapRight + 1 - o;
-        DrawLockGuard guard(DrawLock());
-        if (closing && panel != SIDE_OPTIONS) DrawMainFrame();
-        if (viewportFollows) {
-            SetViewport(kMapLeft, kMapTop, left - 1, gViewRect.bottom, false);
-            MapWindowAgain();
+        {
+            DrawLockGuard guard(DrawLock());
+            if (closing && panel != SIDE_OPTIONS) DrawMainFrame();
+            if (viewportFollows) {
+                SetViewport(kMapLeft, kMapTop, left - 1, gViewRect.bottom, false);
+                MapWindowAgain();
+            }
+            if (left <= kMapRight && MainTableCurrent()) {
+                const RasterPane pane{&gMainBufferWindow, left, kMapTop, kMapRight, kMapBottom};
+                DrawShapeFrame(&pane, &gMainButtonShapes, frame, 0, 0);
+                for (int i = first; i <= last; i++)
+                    DrawButtonShapeAt(&pane, i, gMainButtons[i].x1 - kSidePanelLeft, gMainButtons[i].y1 - kMapTop);
+            }
+            ShowFrame();
         }
-        if (left <= kMapRight && MainTableCurrent()) {
-            const RasterPane pane{&gMainBufferWindow, left, kMapTop, kMapRight, kMapBottom};
-            DrawShapeFrame(&pane, &gMainButtonShapes, frame, 0, 0);
-            for (int i = first; i <= last; i++)
-                DrawButtonShapeAt(&pane, i, gMainButtons[i].x1 - kSidePanelLeft, gMainButtons[i].y1 - kMapTop);
-        }
-        ShowFrame();
+        PlatSleep(kSlideStepMs);
     }
     if (!(gOpenPanels & PANEL_OPTIONS)) {
         SetViewport(kMapLeft, kMapTop, left - 1, gViewRect.bottom, false);
@@ -681,16 +683,19 @@ void ToggleChatPanel() {
     for (int offset = 0; offset < kChatPanelHeight + 8; offset += 8) {
         const int o = std::min(offset, kChatPanelHeight);
         top = opening ? kMapBottom + 1 - o : kChatPanelTop + o;
-        DrawLockGuard guard(DrawLock());
-        gRedraw = 1;
-        DrawMainFrameIfDirty();
-        if (top <= kMapBottom) {
-            const RasterPane pane{&gMainBufferWindow, kMapLeft, top, kMapRight, kMapBottom};
-            DrawShapeFrame(&pane, &gMainButtonShapes, 7, 0, 0);
+        {
+            DrawLockGuard guard(DrawLock());
+            gRedraw = 1;
+            DrawMainFrameIfDirty();
+            if (top <= kMapBottom) {
+                const RasterPane pane{&gMainBufferWindow, kMapLeft, top, kMapRight, kMapBottom};
+                DrawShapeFrame(&pane, &gMainButtonShapes, 7, 0, 0);
+            }
+            SetViewport(kMapLeft, kMapTop, gViewRect.right, top - 1, false);
+            MapWindowAgain();
+            ShowFrame();
         }
-        SetViewport(kMapLeft, kMapTop, gViewRect.right, top - 1, false);
-        MapWindowAgain();
-        ShowFrame();
+        PlatSleep(kSlideStepMs);
     }
     SetViewport(kMapLeft, kMapTop, gViewRect.right, top - 1, false);
     B(0).y2 = int16_t(gViewRect.bottom);

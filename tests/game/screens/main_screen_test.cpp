@@ -58,6 +58,34 @@ TEST_F(MainScreen, LooksAsAMapScreenWithItsBarAndPanels) {
     Press(16);
     EXPECT_EQ(gOpenPanels, PANEL_OPTIONS | PANEL_SOUND);
     Look("sound");
+    Press(10);
+    // The chat panel of a network game, with a recipient for the other seat.
+    gNetworkGame = 1;
+    gLocalPlayer = uint8_t(gActivePlayer);
+    SetGameState(STATE_HELP, false);
+    SetGameState(STATE_MAP, true);
+    Press(9);
+    ASSERT_EQ(gOpenPanels, PANEL_CHAT);
+    EXPECT_EQ(gViewRect.bottom, 333);
+    int recipients = 0;
+    for (int i = 29; i <= 31; i++)
+        if (Visible(i)) {
+            EXPECT_NE(gMainButtons[i].shape - 84, gActivePlayer);
+            EXPECT_TRUE(gPlayerSlots[gMainButtons[i].shape - 84].active);
+            recipients++;
+        }
+    EXPECT_EQ(recipients, 1);
+    Look("chat");
+    Press(34);
+    EXPECT_EQ(gOpenPanels, 0);
+    EXPECT_EQ(gViewRect.bottom, 438);
+    gNetworkGame = 0;
+    gLocalPlayer = 255;
+    SetGameState(STATE_MAP_AFTER_END, true);
+    Look("ended");
+    SetGameState(STATE_MAP, true);
+    Press(11);
+    Look("fullscreen");
 }
 
 namespace {
@@ -107,8 +135,8 @@ TEST_F(MainScreen, ButtonStatesFollowStateActingSeatPlayModeAndView) {
     ASSERT_TRUE(HasUnitWithOrders());
     for (const UnitRecord& u : gUnitTable[active]) ASSERT_FALSE(u.state == 1 && u.arrivalTurn == 0);
     for (const StateRow& row : kStateRows) {
-        SCOPED_TRACE(testing::Message() << "state " << row.state << " mode " << int(row.mode) << " act "
-                                        << int(row.act) << " strategic " << row.strategic);
+        SCOPED_TRACE(testing::Message() << "state " << row.state << " mode " << int(row.mode) << " act " << int(row.act)
+                                        << " strategic " << row.strategic);
         // The options panel open, so that its grid switch is shown.
         SetGameState(STATE_MAP, true);
         if (!(gOpenPanels & PANEL_OPTIONS)) Press(10);
@@ -308,8 +336,7 @@ TEST_F(MainScreen, VolumeThumbsGiveLevelsByTheirBands) {
         int thumb, toY, level, percent;
     };
     for (const Drag& d : {Drag{21, 300, 1, 10}, Drag{24, 470, 1, 10}, Drag{21, 10, 10, 100}, Drag{21, 138, 5, 50},
-                          Drag{21, 140, 4, 40},
-                          Drag{24, 249, 10, 100}, Drag{24, 320, 4, 40}}) {
+                          Drag{21, 140, 4, 40}, Drag{24, 249, 10, 100}, Drag{24, 320, 4, 40}}) {
         SCOPED_TRACE(testing::Message() << d.thumb << " to " << d.toY);
         const Hotspot& t = gMainButtons[d.thumb];
         InputMouseMove((t.x1 + t.x2) / 2, (t.y1 + t.y2) / 2);
