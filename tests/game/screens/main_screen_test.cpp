@@ -151,7 +151,9 @@ TEST_F(MainScreen, ButtonStatesFollowStateActingSeatPlayModeAndView) {
         std::string bar;
         for (int i = 1; i <= 13; i++) bar += Enabled(i) ? '1' : '0';
         EXPECT_EQ(bar, row.bar);
-        if (row.grid >= 0) EXPECT_EQ(Enabled(18), row.grid == 1);
+        if (row.grid >= 0) {
+            EXPECT_EQ(Enabled(18), row.grid == 1);
+        }
         EXPECT_EQ((gMainButtons[7].flags & HS_CHECKED) != 0, row.strategic);
         const bool ended = row.state == STATE_MAP_AFTER_END;
         EXPECT_EQ(gMainButtons[12].shape, ended ? 63 : 32);
