@@ -426,3 +426,116 @@ TEST_F(MainScreen, ArrivalsAreAnnouncedOnceAndTheFirstArrivedUnitIsSelected) {
     SetGameState(STATE_MAP, true);
     EXPECT_EQ(gMessageBoxText[0], 0);
 }
+
+TEST_F(MainScreen, OptionAndSoundSwitchesShowTheirStateAsCheckMarks) {
+    Press(10);
+    Press(17);
+    EXPECT_TRUE(gUnitsHidden);
+    EXPECT_TRUE(gMainButtons[17].flags & HS_CHECKED);
+    Press(17);
+    EXPECT_FALSE(gUnitsHidden);
+    EXPECT_FALSE(gMainButtons[17].flags & HS_CHECKED);
+    const uint8_t grid = gHexGridOn;
+    Press(18);
+    EXPECT_NE(gHexGridOn, grid);
+    EXPECT_EQ((gMainButtons[18].flags & HS_CHECKED) != 0, gHexGridOn != 0);
+    Press(18);
+    Press(16);
+    const uint8_t music = gSoundSettings.musicOn, effects = gSoundSettings.effectsOn;
+    Press(20);
+    EXPECT_NE(gSoundSettings.musicOn, music);
+    EXPECT_EQ((gMainButtons[20].flags & HS_CHECKED) != 0, gSoundSettings.musicOn != 0);
+    Press(23);
+    EXPECT_NE(gSoundSettings.effectsOn, effects);
+    EXPECT_EQ((gMainButtons[23].flags & HS_CHECKED) != 0, gSoundSettings.effectsOn != 0);
+    Press(20);
+    Press(23);
+    EXPECT_EQ(gSoundSettings.musicOn, music);
+    EXPECT_EQ(gSoundSettings.effectsOn, effects);
+}
+
+TEST_F(MainScreen, EscapeOnTheMapOpensTheQuitMenuAndComesBackToTheMap) {
+    Key(VK_ESCAPE);
+    EXPECT_EQ(gGameMode, STATE_QUIT_MENU);
+    EXPECT_EQ(gLoadSaveReturnMode, STATE_MAP);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(gGameMode, STATE_MAP);
+    EXPECT_EQ(gHotspotList, gMainButtons);
+}
+
+TEST_F(MainScreen, TheSettingsPlaceTheThumbsFromThePercents) {
+    struct Row {
+        int16_t music, effects;
+        int musicTop, effectsTop;
+    };
+    // Music top 174 - 10 x tens, kept within 74..173; effects 349 - 10 x tens, within 249..348.
+    for (const Row& r : {Row{100, 100, 74, 249}, Row{0, 0, 173, 348}, Row{55, 55, 124, 299}, Row{10, 10, 164, 339},
+                         Row{150, 150, 74, 249}}) {
+        SCOPED_TRACE(r.music);
+        gSoundSettings.musicPercent = r.music;
+        gSoundSettings.effectsPercent = r.effects;
+        InitVolumeThumbs();
+        EXPECT_EQ(gMainButtons[21].y1, r.musicTop);
+        EXPECT_EQ(gMainButtons[21].y2, r.musicTop + 10);
+        EXPECT_EQ(gMainButtons[24].y1, r.effectsTop);
+        EXPECT_EQ(gMainButtons[24].y2, r.effectsTop + 10);
+    }
+    gSoundSettings.musicPercent = gSoundSettings.effectsPercent = 100;
+    InitVolumeThumbs();
+}
+
+TEST_F(MainScreen, StrategicPointsScaleToTheMapPicture) {
+    Press(7);
+    ASSERT_TRUE(gStrategicMap);
+    const ViewRect r = gStrategicRect;
+    ASSERT_GT(r.right, r.left);
+    int column = -1, row = -1;
+    EXPECT_TRUE(StrategicPointToHex(r.left, r.top, &column, &row));
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(row, 0);
+    EXPECT_FALSE(StrategicPointToHex(r.left - 1, r.top, &column, &row));
+    EXPECT_FALSE(StrategicPointToHex(r.left, r.bottom + 1, &column, &row));
+    EXPECT_FALSE(CentreViewOnStrategicPoint(r.right + 1, r.top));
+    // The middle of the picture on the strategic map becomes the middle of the view.
+    const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+    const int viewW = gViewRect.right - gViewRect.left + 1, viewH = gViewRect.bottom - gViewRect.top + 1;
+    EXPECT_TRUE(CentreViewOnStrategicPoint(r.left + w / 2, r.top + h / 2));
+    EXPECT_EQ(gMapScrollX, ClampMapScroll(w / 2 * gMapPixelWidth / w - viewW / 2, gMapPixelWidth, viewW));
+    EXPECT_EQ(gMapScrollY, ClampMapScroll(h / 2 * gMapPixelHeight / h - viewH / 2, gMapPixelHeight, viewH));
+    Press(7);
+}
+
+TEST_F(MainScreen, UnitCommandPredicatesAskForTheActivePlayersOwnUnit) {
+    UnitRecord* u = GetUnit(gActivePlayer, gActiveUnit);
+    ASSERT_NE(u, nullptr);
+    UnitRecord saved = *u;
+    u->organicTransport = 1;
+    u->embarkedTransport = 0;
+    u->currentEquipment = u->ownEquipment;
+    u->flags &= ~UNIT_MOVED;
+    EXPECT_TRUE(CanToggleMount(u));
+    u->flags |= UNIT_MOVED;
+    EXPECT_FALSE(CanToggleMount(u));
+    u->flags &= ~UNIT_MOVED;
+    u->embarkedTransport = 2;
+    u->currentEquipment = 2;
+    EXPECT_FALSE(CanToggleMount(u));
+    u->embarkedTransport = 0;
+    u->currentEquipment = u->ownEquipment;
+    u->organicTransport = 0;
+    EXPECT_FALSE(CanToggleMount(u));
+    EXPECT_FALSE(CanToggleMount(nullptr));
+    EXPECT_FALSE(CanEmbarkOrDisembark(nullptr));
+    EXPECT_FALSE(CanResupplyOwnUnit(nullptr));
+    EXPECT_FALSE(CanReplaceOwnUnit(nullptr));
+    *u = saved;
+    // Another player's unit is never commanded from here.
+    const int other = OtherSeat(gActivePlayer);
+    for (UnitRecord& e : gUnitTable[other])
+        if (e.state >= 2) {
+            EXPECT_FALSE(CanToggleMount(&e));
+            EXPECT_FALSE(CanEmbarkOrDisembark(&e));
+            EXPECT_FALSE(CanResupplyOwnUnit(&e));
+            EXPECT_FALSE(CanReplaceOwnUnit(&e));
+        }
+}
