@@ -64,6 +64,7 @@ constexpr uint32_t kSlideStepMs = 15;
 RasterPane gChatLogPane;
 ViewRect gSavedViewport = {kMapLeft, kMapTop, kMapRight, kMapBottom};
 uint8_t gSavedFloatingInfo = 0;
+uint16_t gSavedPanels = 0;
 
 constexpr uint16_t kBar = HS_PRE_DRAW;
 constexpr uint16_t kHidden = HS_HOVER_THROUGH;
@@ -615,8 +616,9 @@ void ToggleSidePanel(int panel) {
     }
     gOpenPanels &= uint16_t(~bit);
     const bool viewportFollows = closing && !(gOpenPanels & PANEL_OPTIONS);
-    int left = closing ? kSidePanelLeft : kMapRight + 1;
-    for (int offset = 0; offset < kSidePanelWidth + 8; offset += 8) {
+    int left = closing ? kSidePanelLeft + kSidePanelWidth : kSidePanelLeft;
+    // Over the full-screen map nothing slides and the viewport stays whole; leaving it fits the viewport.
+    for (int offset = 0; offset < kSidePanelWidth + 8 && !gFullScreenMap; offset += 8) {
         const int o = std::min(offset, kSidePanelWidth);
         left = closing ? kSidePanelLeft + o : kMapRight + 1 - o;
         {
@@ -636,7 +638,7 @@ void ToggleSidePanel(int panel) {
         }
         PlatSleep(kSlideStepMs);
     }
-    if (!(gOpenPanels & PANEL_OPTIONS)) {
+    if (!(gOpenPanels & PANEL_OPTIONS) && !gFullScreenMap) {
         SetViewport(kMapLeft, kMapTop, left - 1, gViewRect.bottom, false);
         B(0).x2 = int16_t(gViewRect.right);
     }
@@ -679,8 +681,8 @@ void ToggleChatPanel() {
     } else {
         ShowChatPanelButtons(false);
     }
-    int top = opening ? kMapBottom + 1 : kChatPanelTop;
-    for (int offset = 0; offset < kChatPanelHeight + 8; offset += 8) {
+    int top = opening ? kChatPanelTop : kMapBottom + 1;
+    for (int offset = 0; offset < kChatPanelHeight + 8 && !gFullScreenMap; offset += 8) {
         const int o = std::min(offset, kChatPanelHeight);
         top = opening ? kMapBottom + 1 - o : kChatPanelTop + o;
         {
@@ -697,8 +699,10 @@ void ToggleChatPanel() {
         }
         PlatSleep(kSlideStepMs);
     }
-    SetViewport(kMapLeft, kMapTop, gViewRect.right, top - 1, false);
-    B(0).y2 = int16_t(gViewRect.bottom);
+    if (!gFullScreenMap) {
+        SetViewport(kMapLeft, kMapTop, gViewRect.right, top - 1, false);
+        B(0).y2 = int16_t(gViewRect.bottom);
+    }
     if (opening)
         gOpenPanels |= PANEL_CHAT;
     else
@@ -728,6 +732,7 @@ void ToggleFullScreenMap() {
         gFloatingUnitInfo = 1;
         gFullScreenMap = 1;
         gSavedViewport = gViewRect;
+        gSavedPanels = gOpenPanels;
         InitMainScreen();
         SetViewport(0, 0, 639, 479, false);
         gPageScroll[0] = gPageScroll[1] = -1;
@@ -736,6 +741,8 @@ void ToggleFullScreenMap() {
         gFullScreenMap = 0;
         InitMainScreen();
         SetViewport(gSavedViewport.left, gSavedViewport.top, gSavedViewport.right, gSavedViewport.bottom, false);
+        // Panels opened or closed meanwhile (the end-turn key closes them) leave the saved viewport behind.
+        if (gOpenPanels != gSavedPanels) FitViewportToPanels();
         B(0).x2 = int16_t(gViewRect.right);
         B(0).y2 = int16_t(gViewRect.bottom);
         gFloatingUnitInfo = gSavedFloatingInfo;

@@ -539,3 +539,24 @@ TEST_F(MainScreen, UnitCommandPredicatesAskForTheActivePlayersOwnUnit) {
             EXPECT_FALSE(CanReplaceOwnUnit(&e));
         }
 }
+
+TEST_F(MainScreen, AnEndOfTurnOverTheFullScreenMapClosesPanelsWithoutNarrowingIt) {
+    Press(10);
+    Press(11);
+    ASSERT_TRUE(gFullScreenMap);
+    const int first = gActivePlayer;
+    // The turn clock's end presses the end-turn button whatever table is current.
+    gTurnTimeOut = 1;
+    Pump();
+    EXPECT_NE(gActivePlayer, first);
+    EXPECT_EQ(gOpenPanels, 0);
+    EXPECT_EQ(gViewRect.left, 0);
+    EXPECT_EQ(gViewRect.right, 639);
+    ToMap();
+    EXPECT_EQ(gHotspotList, gFullScreenMapButtons);
+    Click(622, 462);
+    ASSERT_FALSE(gFullScreenMap);
+    EXPECT_EQ(gViewRect.left, 40);
+    EXPECT_EQ(gViewRect.right, 599);
+    EXPECT_EQ(gMainButtons[0].x2, 599);
+}
