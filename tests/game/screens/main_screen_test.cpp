@@ -217,8 +217,8 @@ TEST_F(MainScreen, UndoPutsTheMovedUnitBackAndThenRestsUntilTheNextMove) {
     ASSERT_TRUE(u->x != x0 || u->y != y0);
     EXPECT_TRUE(Enabled(2));
     Press(2);
-    EXPECT_EQ(u->x, x0);
-    EXPECT_EQ(u->y, y0);
+    EXPECT_EQ(int(u->x), x0);
+    EXPECT_EQ(int(u->y), y0);
     EXPECT_FALSE(Enabled(2));
     // Choosing the next unit gives nothing to undo either.
     Press(1);
@@ -237,8 +237,8 @@ TEST_F(MainScreen, WithoutAnActiveUnitThereIsNoUndo) {
     EXPECT_EQ(gUndoAllowed, 0);
     Key('X');
     Press(2);
-    EXPECT_EQ(u->x, x0);
-    EXPECT_EQ(u->y, y0);
+    EXPECT_EQ(int(u->x), x0);
+    EXPECT_EQ(int(u->y), y0);
     EXPECT_EQ(gActiveUnit, -1);
     Press(6);
 }
@@ -347,7 +347,7 @@ TEST_F(MainScreen, VolumeThumbsGiveLevelsByTheirBands) {
         InputMouseButton(false, false);
         Pump();
         EXPECT_EQ(d.thumb == 21 ? gMusicLevel : gEffectsLevel, d.level);
-        EXPECT_EQ(d.thumb == 21 ? gSoundSettings.musicPercent : gSoundSettings.effectsPercent, d.percent);
+        EXPECT_EQ(int(d.thumb == 21 ? gSoundSettings.musicPercent : gSoundSettings.effectsPercent), d.percent);
     }
     // A click on the track's foot puts the thumb where it still fits.
     Click(580, 183);
@@ -443,15 +443,15 @@ TEST_F(MainScreen, OptionAndSoundSwitchesShowTheirStateAsCheckMarks) {
     Press(16);
     const uint8_t music = gSoundSettings.musicOn, effects = gSoundSettings.effectsOn;
     Press(20);
-    EXPECT_NE(gSoundSettings.musicOn, music);
+    EXPECT_NE(int(gSoundSettings.musicOn), int(music));
     EXPECT_EQ((gMainButtons[20].flags & HS_CHECKED) != 0, gSoundSettings.musicOn != 0);
     Press(23);
-    EXPECT_NE(gSoundSettings.effectsOn, effects);
+    EXPECT_NE(int(gSoundSettings.effectsOn), int(effects));
     EXPECT_EQ((gMainButtons[23].flags & HS_CHECKED) != 0, gSoundSettings.effectsOn != 0);
     Press(20);
     Press(23);
-    EXPECT_EQ(gSoundSettings.musicOn, music);
-    EXPECT_EQ(gSoundSettings.effectsOn, effects);
+    EXPECT_EQ(int(gSoundSettings.musicOn), int(music));
+    EXPECT_EQ(int(gSoundSettings.effectsOn), int(effects));
 }
 
 TEST_F(MainScreen, EscapeOnTheMapOpensTheQuitMenuAndComesBackToTheMap) {
