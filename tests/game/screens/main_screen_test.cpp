@@ -52,6 +52,11 @@ struct MainScreen : BattleScreen {
 TEST_F(MainScreen, LooksAsAMapScreenWithItsBarAndPanels) {
     ASSERT_EQ(gGameMode, STATE_MAP);
     Look("map");
+    // Each command's help beside it, the bar's own text.
+    Move(621, 372);
+    EXPECT_EQ(gHelpButton, 12);
+    EXPECT_STREQ(gHelpTexts[0].text, GetText(TEXT_GUI, 47));
+    Look("help");
     Press(10);
     EXPECT_EQ(gOpenPanels, PANEL_OPTIONS);
     Look("options");
