@@ -39,7 +39,6 @@
 #include "world/Weather.h"
 #include "platform/Banned.h"
 
-uint16_t gRedraw = 0;
 uint8_t gScrollStep = 8;
 const AcceleratorTable* gAccelTable = nullptr;
 uint32_t gPassTime = 0;

@@ -8,7 +8,6 @@
 #include "shell/Hooks.h"
 #include "shell/Loop.h"
 
-extern uint16_t gRedraw;
 extern uint8_t gScrollStep;
 extern const AcceleratorTable* gAccelTable;
 extern uint32_t gPassTime;

@@ -10,5 +10,7 @@ void InitMPlayScreen();
 void DrawMPlayScreen();
 void MPlayStartClick();
 void PollMPlaySessions();
+// The chat history of the set-up screen and the map screen, drawn into a text box.
+void DrawChatLog(int box);
 // Installs the receiving the kit's waits call.
 void HookUpNet();

@@ -10,6 +10,7 @@ void InitMPlayScreen() {}
 void DrawMPlayScreen() {}
 void MPlayStartClick() { SetGameState(STATE_START, true); }
 void PollMPlaySessions() {}
+void DrawChatLog(int) {}
 
 // Nothing arrives yet: the kit keeps its do-nothing receive.
 void HookUpNet() {}

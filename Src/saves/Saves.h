@@ -17,3 +17,5 @@ bool LoadHighScores();
 void ScrollSaveListUp();
 void ScrollSaveListDown();
 void AutoSaveGame();
+// How often the placeholder was asked for an automatic save, so that tests see who asks for one.
+extern int gAutoSaveRequests;

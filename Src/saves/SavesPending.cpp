@@ -18,4 +18,5 @@ void LeaveHighScoreScreen() { SetGameState(STATE_START, true); }
 bool LoadHighScores() { return false; }
 void ScrollSaveListUp() {}
 void ScrollSaveListDown() {}
-void AutoSaveGame() {}
+int gAutoSaveRequests = 0;
+void AutoSaveGame() { gAutoSaveRequests++; }

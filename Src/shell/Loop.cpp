@@ -7,6 +7,7 @@ std::atomic<uint8_t> gAppActive{0};
 int16_t gMouseX = 0, gMouseY = 0;
 int32_t gMouseLeftDown = 0, gMouseRightDown = 0;
 uint8_t gMapMoved = 0;
+uint16_t gRedraw = 0;
 uint8_t gTankIsMoving = 0;
 int16_t gMapScrollX = 0, gMapScrollY = 0;
 std::atomic<uint8_t> gButtonRepeatPending{0};

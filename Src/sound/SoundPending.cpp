@@ -9,6 +9,7 @@ bool InitSound() { return true; }
 void ShutdownSound() {}
 bool YudLoadBank(int) { return true; }
 void PlayMusicTrack(int) {}
+void RestartMusicTrack() {}
 
 void SetMusicVolumePercent(int percent) {
     gSoundSettings.musicPercent = int16_t(percent);

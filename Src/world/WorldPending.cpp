@@ -13,6 +13,7 @@
 
 // Messages, replays and the network turn clock.
 void MessageEndTurn() {}
+void MessagePlayerQuit(int) {}
 void MessageSetActiveUnit(int, int) {}
 void MessageAbortMove(int, int, const UndoSnapshot&) {}
 void NewReplay() {}

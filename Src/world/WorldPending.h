@@ -8,6 +8,7 @@ struct UndoSnapshot;
 
 // Messages and replays.
 void MessageEndTurn();
+void MessagePlayerQuit(int player);
 void MessageSetActiveUnit(int player, int slot);
 void MessageAbortMove(int player, int slot, const UndoSnapshot& snapshot);
 void NewReplay();
