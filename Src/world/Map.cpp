@@ -164,3 +164,21 @@ int16_t FindMapObjectAt(int x, int y) {
         if (gBridges[i].hexX == x && gBridges[i].hexY == y) return int16_t(i);
     return -1;
 }
+
+void ClearBridgeRoads(int x, int y) {
+    if (x < 0 || y < 0 || x >= gGameMap.width || y >= gGameMap.height || x >= kMapMaxWidth || y >= kMapMaxHeight)
+        return;
+    MapHex& hex = gGameMap.hexes[y][x];
+    for (int d : kHexNeighbourDirs) {
+        if (!(hex.roads & (1u << d))) continue;
+        int16_t nx = int16_t(x), ny = int16_t(y);
+        if (!GetNeighbourHex(d, &nx, &ny)) continue;
+        gGameMap.hexes[ny][nx].roads &= uint8_t(~(1u << ReverseDirection(d)));
+    }
+    hex.roads = 0;
+}
+
+void ClearBlownBridgeRoads() {
+    for (int i = 0; i < gNumBridges && i < kMaxBridges; i++)
+        if (gBridgeBlown[i]) ClearBridgeRoads(gBridges[i].hexX, gBridges[i].hexY);
+}

@@ -7,13 +7,14 @@
 #include "world/Move.h"
 #include "world/WorldPending.h"
 #include "world/Phase.h"
+#include "world/RulesPending.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
 // Messages, replays and the network turn clock.
 void MessageEndTurn() {}
-void MessageSetActiveUnit(int, int) {}
+void MessageSetActiveUnit(int player, int slot) { LogRuleMessage(14, GetUnit(player, slot), 0, 0); }
 void MessageAbortMove(int, int, const UndoSnapshot&) {}
 void NewReplay() {}
 void StartNetworkTurnClock() {}
