@@ -168,8 +168,7 @@ void SelectUnitOnHex(const HexUnits& found) {
     UnitRecord* chosen = nullptr;
     if (SetUnitActive(found.unit->player, found.unit->slot, false))
         chosen = found.unit;
-    else if (found.other && !ObjectHidden(found.other) &&
-             SetUnitActive(found.other->player, found.other->slot, false))
+    else if (found.other && !ObjectHidden(found.other) && SetUnitActive(found.other->player, found.other->slot, false))
         chosen = found.other;
     if (!chosen) return;
     ForgetHoverAndUpdate();
@@ -202,8 +201,8 @@ bool ClickOnHex(int x, int y) {
     }
     const HexUnits found = FindUnits(x, y, false);
     active = ActiveUnit();
-    const bool friendInShownLayer = found.unit && active && InAirLayer(found.unit) == (gAirLayer != 0) &&
-                                    found.unit->side == active->side;
+    const bool friendInShownLayer =
+        found.unit && active && InAirLayer(found.unit) == (gAirLayer != 0) && found.unit->side == active->side;
     bool moved = false;
     if (active && !friendInShownLayer && !(active->x == x && active->y == y)) {
         RulesRunning running;
@@ -237,8 +236,7 @@ bool PredictAttack(UnitRecord* active, UnitRecord* target) {
 }
 
 bool MayPredict() {
-    return gGameMode == STATE_MAP && CanLocalUserAct() && !gTankIsMoving && sRulesRunning == 0 &&
-           !IsCombatPredicting();
+    return gGameMode == STATE_MAP && CanLocalUserAct() && !gTankIsMoving && sRulesRunning == 0 && !IsCombatPredicting();
 }
 
 void ShowStatusLine(int x, int y) {
@@ -307,7 +305,8 @@ void HoverCursor(bool onHex) {
         const UnitRecord* active = ActiveUnit();
         int mount = 0;
         if (onHex && active && NeedsMountChangeForHex(active, sHover.column, sHover.row, &mount)) {
-            const bool side0 = gActivePlayer >= 0 && gActivePlayer < kMaxPlayers && gPlayerSlots[gActivePlayer].side == 0;
+            const bool side0 =
+                gActivePlayer >= 0 && gActivePlayer < kMaxPlayers && gPlayerSlots[gActivePlayer].side == 0;
             SetCursorShape(side0 ? kCursorMountSide0 : kCursorMountSide1);
         } else {
             SetCursorShape(kCursorArrow);

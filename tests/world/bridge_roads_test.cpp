@@ -71,9 +71,9 @@ TEST_F(BridgeRoads, ALoadedGameClearsTheRoadsOfEveryBlownBridgeAndOnlyThose) {
     Roads(4, 1) = 0x11;
     Roads(4, 2) = 0x01;
     Roads(3, 3) = 0x81;  // N (back to 3,2) and NW
-    BridgeAt(0, 4, 1);  // intact
-    BridgeAt(1, 2, 2);  // blown
-    BridgeAt(2, 3, 2);  // blown, next to the other
+    BridgeAt(0, 4, 1);   // intact
+    BridgeAt(1, 2, 2);   // blown
+    BridgeAt(2, 3, 2);   // blown, next to the other
     gBridgeBlown[1] = gBridgeBlown[2] = 1;
     gBridgeBlown[5] = 1;  // beyond the map's bridges: no record to read
     ClearBlownBridgeRoads();

@@ -132,16 +132,14 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
     ASSERT_EQ(bridgeRoads, 0x28);  // SE to (9,6), SW to (7,6)
     ASSERT_EQ(FindMapObjectAt(8, 6), 0);
     const std::vector<Case> cases = {
-        {"an empty hex in range: the selected unit moves there",
-         [] { ClickHex(10, 4); },
+        {"an empty hex in range: the selected unit moves there", [] { ClickHex(10, 4); },
          [] {
              EXPECT_EQ(Unit(0, kInfantry).x, 10);
              EXPECT_EQ(Unit(0, kInfantry).y, 4);
              ASSERT_EQ(MessageTypes(), std::vector<int>{MSG_MOVE_UNIT});
              EXPECT_EQ(gRuleMessages[0].a * 100 + gRuleMessages[0].b, 1004);
          }},
-        {"a friendly unit of the shown layer is selected, not moved onto",
-         [] { ClickHex(9, 0); },
+        {"a friendly unit of the shown layer is selected, not moved onto", [] { ClickHex(9, 0); },
          [] {
              EXPECT_EQ(gActiveUnit, 0);
              EXPECT_EQ(Unit(0, kInfantry).x, 9);
@@ -170,15 +168,13 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
              EXPECT_EQ(Unit(0, kInfantry).y, 3);
              EXPECT_EQ(MessageTypes(), std::vector<int>{MSG_SET_ACTIVE_UNIT});
          }},
-        {"the selected unit's own hex deselects it",
-         [] { ClickHex(9, 3); },
+        {"the selected unit's own hex deselects it", [] { ClickHex(9, 3); },
          [] {
              EXPECT_EQ(gActiveUnit, -1);
              EXPECT_EQ(Unit(0, kInfantry).x, 9);
              EXPECT_TRUE(MessageTypes().empty());
          }},
-        {"an adjacent enemy is attacked",
-         [] { ClickHex(8, 3); },
+        {"an adjacent enemy is attacked", [] { ClickHex(8, 3); },
          [] {
              ASSERT_EQ(MessageTypes(), std::vector<int>{MSG_ATTACK_UNIT});
              EXPECT_EQ(gRuleMessages[0].a * 100 + gRuleMessages[0].b, 100);
