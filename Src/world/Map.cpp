@@ -7,6 +7,7 @@
 
 #include "shell/Fastfile.h"
 #include "shell/Gamefile.h"
+#include "shell/Init.h"
 #include "shell/Shape.h"
 #include "shell/Trace.h"
 #include "world/Hex.h"
@@ -21,8 +22,6 @@ int16_t gCurrentMap = -1;
 BridgeEntry gBridges[kMaxBridges];
 
 namespace {
-ShapeSheet gBridgeShapes = {nullptr, 0, 0};
-
 constexpr BridgeEntry B(int hexX, int hexY, int kind) {
     // Blown pictures are 30 x 30 and sit on the hex centre. The blast position is where the explosion frame's
     // top-left corner goes (64 x 72, its ground point 32 in and 47 down): the blast rises from the bridge.

@@ -356,6 +356,34 @@ TEST_F(MapArea, ABridgeBlownByClicksGivesTheSameRoadsAfterTheMapIsLoadedAgain) {
             EXPECT_EQ(gGameMap.hexes[y][x].roads, afterBlast.hexes[y][x].roads) << x << "," << y;
 }
 
+// The map shows the bridge blown where it stood: its picture in the map image changes, the rest stays.
+TEST_F(MapArea, ABlownBridgeIsDrawnBlown) {
+    Select(kEngineer);
+    int x = 0, y = 0;
+    HexPoint(8, 6, &x, &y);
+    const BridgeEntry bridge = gBridges[0];
+    // The bridge's picture and a patch of the map away from it, on the screen, from a screenshot (8 bits,
+    // bottom-up rows after the header and the palette).
+    const auto patch = [](const std::string& bmp, int left, int top) {
+        std::string pixels;
+        for (int row = top; row < top + 30; row++)
+            pixels += bmp.substr(1078 + size_t(479 - row) * 640 + size_t(left), 30);
+        return pixels;
+    };
+    const int bx = bridge.picX - gMapScrollX + gViewRect.left, by = bridge.picY - gMapScrollY + gViewRect.top;
+    RedrawMapView();
+    const std::string before = Screenshot();
+    ClickHex(8, 6, true);
+    ClickHex(8, 6);
+    ASSERT_EQ(gBridgeBlown[0], 1);
+    RedrawMapView();
+    const std::string after = Screenshot();
+    ASSERT_EQ(before.size(), 308278u);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(patch(after, bx, by), patch(before, bx, by));
+    EXPECT_EQ(patch(after, bx - 140, by + 90), patch(before, bx - 140, by + 90));  // open fields west of it
+}
+
 // A click while a move is animated only makes the move finish at once.
 TEST_F(MapArea, AClickDuringAMoveOnlySpeedsItUp) {
     int x = 0, y = 0, x2 = 0, y2 = 0;
