@@ -380,7 +380,9 @@ void UpdateMapHover() {
 
 void ForgetHoverAndUpdate() {
     sHover.column = sHover.row = -1;
-    UpdateMapHover();
+    // Asked for by the end-of-move rules whatever screen is up: only the map screen's own states show the hover.
+    if (gGameMode == STATE_MAP || gGameMode == STATE_MAP_DISEMBARK || gGameMode == STATE_MAP_AFTER_END)
+        UpdateMapHover();
 }
 
 const char* GetMapStatusLine() { return sStatusLine; }

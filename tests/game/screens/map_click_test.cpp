@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "screens/MainScreen.h"
 #include "screens/MapClick.h"
+#include "shell/Cursor.h"
 #include "shell/Hotspot.h"
 #include "shell/State.h"
 #include "shell/Text.h"
@@ -20,12 +21,18 @@
 
 namespace {
 // Message types the rules note (the numbers of the action messages).
-enum : int { MSG_MOVE_UNIT = 1, MSG_ATTACK_UNIT = 3, MSG_DISEMBARK = 6, MSG_SET_ACTIVE_UNIT = 14 };
+enum : int {
+    MSG_MOVE_UNIT = 1,
+    MSG_ATTACK_UNIT = 3,
+    MSG_CHANGE_MOUNT = 5,
+    MSG_DISEMBARK = 6,
+    MSG_SET_ACTIVE_UNIT = 14
+};
 
 // The bridgehead battle as it starts: player 0 (side 0) holds column 9, player 1 (side 1) columns 6 to 8.
 constexpr int kInfantry = 1;   // player 0, at (9,3), 3 points; (8,3) holds player 1's infantry 0 and fighter 10
 constexpr int kEngineer = 2;   // player 0, at (9,6) next to the bridge (8,6) whose roads run SE and SW
-constexpr int kInfantry3 = 3;  // player 0, at (9,9)
+constexpr int kInfantry3 = 3;  // player 0, at (9,9); its truck reaches (10,11), its feet do not
 constexpr int kTank = 4;       // player 0, at (9,12)
 
 std::vector<int> MessageTypes() {
@@ -167,6 +174,18 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
              EXPECT_EQ(gAirLayer, 0);
              EXPECT_EQ(Unit(0, kInfantry).y, 3);
              EXPECT_EQ(MessageTypes(), std::vector<int>{MSG_SET_ACTIVE_UNIT});
+         }},
+        {"a hex only its truck reaches: the unit mounts, then moves",
+         [] {
+             Select(kInfantry3);
+             ClickHex(10, 11);
+         },
+         [] {
+             const UnitRecord& u = Unit(0, kInfantry3);
+             EXPECT_EQ(u.x * 100 + u.y, 1011);
+             EXPECT_EQ(u.currentEquipment, u.organicTransport);
+             ASSERT_EQ(MessageTypes(), (std::vector<int>{MSG_CHANGE_MOUNT, MSG_MOVE_UNIT}));
+             EXPECT_EQ(gRuleMessages[0].a, 1);
          }},
         {"the selected unit's own hex deselects it", [] { ClickHex(9, 3); },
          [] {
@@ -489,6 +508,18 @@ TEST_F(MapArea, ThePredictionLeavesTheWorldAsItWas) {
     EXPECT_EQ(std::memcmp(units.data(), gUnitTable, units.size() * sizeof(UnitRecord)), 0);
     EXPECT_EQ(std::memcmp(slots.data(), gCombatInfo, slots.size()), 0);
     EXPECT_EQ(std::memcmp(grid.data(), gMoveGrid, grid.size()), 0);
+    EXPECT_TRUE(MessageTypes().empty());
+}
+
+// Over a hex the selected unit reaches only by changing its mount, the cursor says so.
+TEST_F(MapArea, TheCursorShowsAMountChange) {
+    Select(kInfantry3);
+    MoveToHex(10, 10);  // on foot
+    EXPECT_EQ(gCursorShape, 0);
+    MoveToHex(10, 11);  // by truck: the mount cursor of side 0
+    EXPECT_EQ(gCursorShape, 12);
+    MoveToHex(10, 10);
+    EXPECT_EQ(gCursorShape, 0);
     EXPECT_TRUE(MessageTypes().empty());
 }
 
