@@ -141,16 +141,16 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
     const std::vector<Case> cases = {
         {"an empty hex in range: the selected unit moves there", [] { ClickHex(10, 4); },
          [] {
-             EXPECT_EQ(Unit(0, kInfantry).x, 10);
-             EXPECT_EQ(Unit(0, kInfantry).y, 4);
+             EXPECT_EQ(+Unit(0, kInfantry).x, 10);
+             EXPECT_EQ(+Unit(0, kInfantry).y, 4);
              ASSERT_EQ(MessageTypes(), std::vector<int>{MSG_MOVE_UNIT});
              EXPECT_EQ(gRuleMessages[0].a * 100 + gRuleMessages[0].b, 1004);
          }},
         {"a friendly unit of the shown layer is selected, not moved onto", [] { ClickHex(9, 0); },
          [] {
              EXPECT_EQ(gActiveUnit, 0);
-             EXPECT_EQ(Unit(0, kInfantry).x, 9);
-             EXPECT_EQ(Unit(0, kInfantry).y, 3);
+             EXPECT_EQ(+Unit(0, kInfantry).x, 9);
+             EXPECT_EQ(+Unit(0, kInfantry).y, 3);
              ASSERT_EQ(MessageTypes(), std::vector<int>{MSG_SET_ACTIVE_UNIT});
              EXPECT_EQ(gRuleMessages[0].slot, 0);
          }},
@@ -172,7 +172,7 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
          [] {
              EXPECT_EQ(gActiveUnit, kEngineer);
              EXPECT_EQ(gAirLayer, 0);
-             EXPECT_EQ(Unit(0, kInfantry).y, 3);
+             EXPECT_EQ(+Unit(0, kInfantry).y, 3);
              EXPECT_EQ(MessageTypes(), std::vector<int>{MSG_SET_ACTIVE_UNIT});
          }},
         {"a hex only its truck reaches: the unit mounts, then moves",
@@ -183,14 +183,14 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
          [] {
              const UnitRecord& u = Unit(0, kInfantry3);
              EXPECT_EQ(u.x * 100 + u.y, 1011);
-             EXPECT_EQ(u.currentEquipment, u.organicTransport);
+             EXPECT_EQ(+u.currentEquipment, +u.organicTransport);
              ASSERT_EQ(MessageTypes(), (std::vector<int>{MSG_CHANGE_MOUNT, MSG_MOVE_UNIT}));
              EXPECT_EQ(gRuleMessages[0].a, 1);
          }},
         {"the selected unit's own hex deselects it", [] { ClickHex(9, 3); },
          [] {
              EXPECT_EQ(gActiveUnit, -1);
-             EXPECT_EQ(Unit(0, kInfantry).x, 9);
+             EXPECT_EQ(+Unit(0, kInfantry).x, 9);
              EXPECT_TRUE(MessageTypes().empty());
          }},
         {"an adjacent enemy is attacked", [] { ClickHex(8, 3); },
@@ -199,7 +199,7 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
              EXPECT_EQ(gRuleMessages[0].a * 100 + gRuleMessages[0].b, 100);
              EXPECT_TRUE(Unit(0, kInfantry).flags & UNIT_ATTACKED);
              EXPECT_EQ(Unit(1, 0).timesAttacked, 1);
-             EXPECT_EQ(Unit(0, kInfantry).x, 9);
+             EXPECT_EQ(+Unit(0, kInfantry).x, 9);
          }},
         {"an enemy aircraft the infantry cannot attack: the enemy infantry under it is attacked",
          [] {
@@ -223,8 +223,8 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
              const UnitRecord& u = Unit(0, kInfantry3);
              EXPECT_EQ(gGameMode, STATE_MAP);
              EXPECT_EQ(u.x * 100 + u.y, 1009);
-             EXPECT_EQ(u.embarkedTransport, 0);
-             EXPECT_EQ(u.currentEquipment, u.ownEquipment);
+             EXPECT_EQ(+u.embarkedTransport, 0);
+             EXPECT_EQ(+u.currentEquipment, +u.ownEquipment);
              ASSERT_EQ(MessageTypes(), std::vector<int>{MSG_DISEMBARK});
              EXPECT_EQ(gRuleMessages[0].a * 100 + gRuleMessages[0].b, 1009);
          }},
@@ -239,7 +239,7 @@ TEST_F(MapArea, ClicksCallTheRuleOfTheirSituation) {
              const UnitRecord& u = Unit(0, kInfantry3);
              EXPECT_EQ(gGameMode, STATE_MAP_DISEMBARK);
              EXPECT_EQ(u.x * 100 + u.y, 909);
-             EXPECT_NE(u.embarkedTransport, 0);
+             EXPECT_NE(+u.embarkedTransport, 0);
              EXPECT_TRUE(MessageTypes().empty());
          }},
         {"the map after the battle's end takes no orders",
@@ -436,8 +436,8 @@ TEST_F(MapArea, AClickDuringAMoveOnlySpeedsItUp) {
 
 // The status line names the hovered hex, or its terrain with the transports an airfield or port offers.
 TEST_F(MapArea, TheHoverWritesTheHexIntoTheStatusLine) {
-    ASSERT_EQ(gScenario.hexes[6][2].hexName, 2);
-    ASSERT_EQ(gScenario.hexes[5][12].hexName, 0);
+    ASSERT_EQ(+gScenario.hexes[6][2].hexName, 2);
+    ASSERT_EQ(+gScenario.hexes[5][12].hexName, 0);
     ASSERT_EQ(gScenario.players[0].airTransports, 2);
     ASSERT_EQ(gScenario.players[0].seaTransports, 2);
     struct Case {
