@@ -11,7 +11,7 @@ TEST_F(BattleScreen, TheDefaultTwoPlayerBattleStartsWithTheFirstPlayersTurn) {
     int onMap = 0;
     for (const UnitRecord& u : gUnitTable[gActivePlayer])
         if (u.state >= 2) {
-            EXPECT_LT(u.x, gGameMap.width);
+            EXPECT_LT(+u.x, +gGameMap.width);
             onMap++;
         }
     EXPECT_GT(onMap, 0);
