@@ -5,9 +5,13 @@
 
 #include "world/Move.h"
 #include "world/Path.h"
+#include "world/RulesPending.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
 void RecordCareerLevel(int, int) {}
-void MessageAttack(UnitRecord*, UnitRecord*, int, int, int32_t, int) {}
+// Noted with the defender's player and slot until the message module lands.
+void MessageAttack(UnitRecord* attacker, UnitRecord* defender, int, int, int32_t, int) {
+    if (defender) LogRuleMessage(3, attacker, defender->player, defender->slot);
+}

@@ -7,6 +7,7 @@
 
 #include "shell/Fastfile.h"
 #include "shell/Gamefile.h"
+#include "shell/Init.h"
 #include "shell/Shape.h"
 #include "shell/Trace.h"
 #include "world/Hex.h"
@@ -21,8 +22,6 @@ int16_t gCurrentMap = -1;
 BridgeEntry gBridges[kMaxBridges];
 
 namespace {
-ShapeSheet gBridgeShapes = {nullptr, 0, 0};
-
 constexpr BridgeEntry B(int hexX, int hexY, int kind) {
     // Blown pictures are 30 x 30 and sit on the hex centre. The blast position is where the explosion frame's
     // top-left corner goes (64 x 72, its ground point 32 in and 47 down): the blast rises from the bridge.
@@ -163,4 +162,22 @@ int16_t FindMapObjectAt(int x, int y) {
     for (int i = 0; i < gNumBridges; i++)
         if (gBridges[i].hexX == x && gBridges[i].hexY == y) return int16_t(i);
     return -1;
+}
+
+void ClearBridgeRoads(int x, int y) {
+    if (x < 0 || y < 0 || x >= gGameMap.width || y >= gGameMap.height || x >= kMapMaxWidth || y >= kMapMaxHeight)
+        return;
+    MapHex& hex = gGameMap.hexes[y][x];
+    for (int d : kHexNeighbourDirs) {
+        if (!(hex.roads & (1u << d))) continue;
+        int16_t nx = int16_t(x), ny = int16_t(y);
+        if (!GetNeighbourHex(d, &nx, &ny)) continue;
+        gGameMap.hexes[ny][nx].roads &= uint8_t(~(1u << ReverseDirection(d)));
+    }
+    hex.roads = 0;
+}
+
+void ClearBlownBridgeRoads() {
+    for (int i = 0; i < gNumBridges && i < kMaxBridges; i++)
+        if (gBridgeBlown[i]) ClearBridgeRoads(gBridges[i].hexX, gBridges[i].hexY);
 }

@@ -72,6 +72,12 @@ uint8_t LoadMapFile(const char* name, bool inScenarioFolder);
 // Writes gGameMap as it lies in memory; the old file stays whole when a write fails.
 uint8_t SaveMapFile(const char* path);
 int16_t FindMapObjectAt(int x, int y);
+// A blown bridge takes its hex's roads with it: every road bit of (x, y) goes, and so does the bit that points
+// back at it on each neighbour it led to. Nothing off the map.
+void ClearBridgeRoads(int x, int y);
+// The map file keeps the roads of intact bridges: once a map and the blown flags are loaded (a saved game),
+// this clears the roads of every blown bridge again, as blowing them did.
+void ClearBlownBridgeRoads();
 // The built-in bridge list of a map picture (null beyond the table).
 const BridgeEntry* GetBridgeTable(int mapNumber);
 // The archive member of a map's bridge sheet; out must hold 32 bytes.

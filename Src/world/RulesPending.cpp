@@ -15,11 +15,13 @@ void ClearRuleMessages() {
     std::memset(gRuleMessages, 0, sizeof gRuleMessages);
 }
 
-namespace {
-void Log(int type, const UnitRecord* unit, int a, int b) {
+void LogRuleMessage(int type, const UnitRecord* unit, int a, int b) {
     if (!unit || gRuleMessageCount >= kRuleMessageLog) return;
     gRuleMessages[gRuleMessageCount++] = {int16_t(type), unit->player, unit->slot, int16_t(a), int16_t(b)};
 }
+
+namespace {
+void Log(int type, const UnitRecord* unit, int a, int b) { LogRuleMessage(type, unit, a, b); }
 }  // namespace
 
 // Message builders: until the message module lands they only note what would go out.

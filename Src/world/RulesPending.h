@@ -26,6 +26,8 @@ constexpr int kRuleMessageLog = 64;
 extern RuleMessage gRuleMessages[kRuleMessageLog];
 extern int gRuleMessageCount;
 void ClearRuleMessages();
+// Notes one message in the log (nothing for a null unit or a full log).
+void LogRuleMessage(int type, const UnitRecord* unit, int a, int b);
 
 // Buying rules: the purchase candidates of a class and nation available by a date, dearest first.
 constexpr int kMaxCandidates = 1000;

@@ -7,6 +7,7 @@
 #include "world/Move.h"
 #include "world/WorldPending.h"
 #include "world/Phase.h"
+#include "world/RulesPending.h"
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
@@ -14,7 +15,7 @@
 // Messages, replays and the network turn clock.
 void MessageEndTurn() {}
 void MessagePlayerQuit(int) {}
-void MessageSetActiveUnit(int, int) {}
+void MessageSetActiveUnit(int player, int slot) { LogRuleMessage(14, GetUnit(player, slot), 0, 0); }
 void MessageAbortMove(int, int, const UndoSnapshot&) {}
 void NewReplay() {}
 void StartNetworkTurnClock() {}

@@ -106,7 +106,14 @@ TEST_F(CompleteMoves, ReactionFireFollowsTheCaptureOnlyAfterAMoveThatWasNotQuiet
             EXPECT_TRUE(gSeen.capturedBeforeFire);
             EXPECT_EQ(gSeen.moverAtFire, 605);
         }
-        EXPECT_EQ(gRuleMessageCount, c.messages);
+        // The move's own message first; the reaction fire sends its attack after it.
+        int moves = 0, attacks = 0;
+        for (int i = 0; i < gRuleMessageCount; i++) {
+            moves += gRuleMessages[i].type == 1;
+            attacks += gRuleMessages[i].type == 3;
+        }
+        EXPECT_EQ(moves, c.messages);
+        EXPECT_EQ(attacks, c.faced);
         if (c.messages) {
             EXPECT_EQ(gRuleMessages[0].type, 1);
             EXPECT_EQ(gRuleMessages[0].a * 100 + gRuleMessages[0].b, 605);
