@@ -20,7 +20,7 @@ constexpr int kValueX2[4] = {269, 311, 353, 395};
 
 // Colours of the three sections: supply and general values on steel, attack on brick, defence on blue.
 constexpr uint8_t kAttackPlate = 171, kAttackRim = 174, kAttackLight = 166;
-constexpr uint8_t kDefencePlate = 203, kDefenceRim = 206, kDefenceLight = 198;
+constexpr uint8_t kDefencePlate = 205, kDefenceRim = 207, kDefenceLight = 201;
 constexpr uint8_t kSteelPlate = 217, kSteelRim = 221, kSteelLight = 211;
 constexpr uint8_t kIcon = 226;  // light cream ink of the pictograms
 constexpr uint8_t kGold = 231, kGoldDark = 235;

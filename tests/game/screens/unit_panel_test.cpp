@@ -192,7 +192,11 @@ TEST_F(UnitPanel, ResupplyThroughThePanelFillsTheUnitAsTheSupplyRuleSays) {
     ASSERT_TRUE(u);
     const EquipmentRecord& own = gEquipment[u->ownEquipment];
     Isolate(u, 1, 0);
-    Open(u);
+    // The keyboard's unit info opens the panel for the active unit.
+    ASSERT_TRUE(SetUnitActive(u->player, u->slot, true));
+    Key('V');
+    ASSERT_EQ(gGameMode, STATE_UNIT_INFO);
+    ASSERT_EQ(gInfoPanelUnit, u);
     ASSERT_TRUE(Enabled(2));
     ClickRecord(2);
     // No enemy near: the whole capacity comes back, and the ammunition is counted twice the equipment's.
@@ -330,6 +334,13 @@ TEST_F(UnitPanel, ClosingAPanelOpenedFromThePurchaseScreenPutsItsPreviousStateBa
     ClickRecord(5);
     EXPECT_EQ(gGameMode, STATE_PURCHASE);
     EXPECT_EQ(gPrevGameMode, STATE_MAP);
+    EXPECT_EQ(gInfoPanelFromPurchase, 0);
+    // Inspected from the panel: the inspection returns to the purchase screen, and the panel is gone.
+    gInfoPanelFromPurchase = 1;
+    Open(u);
+    ClickRecord(11);
+    EXPECT_EQ(gGameMode, STATE_INSPECT);
+    EXPECT_EQ(gPrevGameMode, STATE_PURCHASE);
     EXPECT_EQ(gInfoPanelFromPurchase, 0);
     SetGameState(STATE_MAP, true);
 }
