@@ -117,9 +117,20 @@ void ManShape(Pic& p, int cx, int cy, uint8_t c) {
     p.Line(cx + 2, cy - 4, cx + 8, cy - 8, c);  // the rifle
 }
 void PlaneShape(Pic& p, int cx, int cy, uint8_t c) {
-    Outlined(p, {{cx, cy - 9}, {cx + 1, cy - 3}, {cx + 11, cy - 1}, {cx + 11, cy + 1}, {cx + 1, cy + 1}, {cx + 1, cy + 6},
-                 {cx + 4, cy + 8}, {cx - 4, cy + 8}, {cx - 1, cy + 6}, {cx - 1, cy + 1}, {cx - 11, cy + 1},
-                 {cx - 11, cy - 1}, {cx - 1, cy - 3}},
+    Outlined(p,
+             {{cx, cy - 9},
+              {cx + 1, cy - 3},
+              {cx + 11, cy - 1},
+              {cx + 11, cy + 1},
+              {cx + 1, cy + 1},
+              {cx + 1, cy + 6},
+              {cx + 4, cy + 8},
+              {cx - 4, cy + 8},
+              {cx - 1, cy + 6},
+              {cx - 1, cy + 1},
+              {cx - 11, cy + 1},
+              {cx - 11, cy - 1},
+              {cx - 1, cy - 3}},
              c);
 }
 void ShipShape(Pic& p, int cx, int cy, uint8_t c) {

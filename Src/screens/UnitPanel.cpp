@@ -42,12 +42,15 @@ constexpr uint16_t kCommand = HS_ENABLED | HS_VISIBLE | HS_PRE_DRAW;
 int32_t gKeptPreviousState = STATE_MAP;
 
 Hotspot Command(int x1, int shape, int text, uint16_t key, void (*click)()) {
-    return {kCommand, int16_t(x1), 384, int16_t(x1 + 24), 408, int16_t(shape), int16_t(text), key,
-            DrawUnitInfoPanelButton, nullptr, click, nullptr, ShowButtonTooltip};
+    return {kCommand,         int16_t(x1), 384,
+            int16_t(x1 + 24), 408,         int16_t(shape),
+            int16_t(text),    key,         DrawUnitInfoPanelButton,
+            nullptr,          click,       nullptr,
+            ShowButtonTooltip};
 }
 Hotspot Field(int x1, int y1, int x2, int y2, int shape, int text) {
-    return {0, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(shape), int16_t(text), 0, nullptr, nullptr,
-            nullptr, nullptr, ShowButtonTooltip};
+    return {0, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(shape),   int16_t(text),
+            0, nullptr,     nullptr,     nullptr,     nullptr,     ShowButtonTooltip};
 }
 }  // namespace
 
@@ -84,9 +87,7 @@ Hotspot gInfoPanelButtons[kInfoPanelButtonCount + 1] = {
 };
 
 namespace {
-bool IsEmbarkedUnit(const UnitRecord* u) {
-    return u->embarkedTransport && u->currentEquipment == u->embarkedTransport;
-}
+bool IsEmbarkedUnit(const UnitRecord* u) { return u->embarkedTransport && u->currentEquipment == u->embarkedTransport; }
 
 void Enable(int index, bool enable) { EnableButtonInList(gInfoPanelButtons, index, enable); }
 

@@ -42,9 +42,8 @@ struct UnitPanel : BattleScreen {
         return nullptr;
     }
     static UnitRecord* GroundUnit(int player) {
-        return FindUnit(player, [](const UnitRecord&, const EquipmentRecord& e) {
-            return e.equipClass < 10 && e.maxFuel > 0;
-        });
+        return FindUnit(player,
+                        [](const UnitRecord&, const EquipmentRecord& e) { return e.equipClass < 10 && e.maxFuel > 0; });
     }
     static int OtherPlayer() {
         for (int p = 0; p < 4; ++p)
