@@ -211,6 +211,66 @@ TEST_F(UnitPanel, ResupplyThroughThePanelFillsTheUnitAsTheSupplyRuleSays) {
     EXPECT_FALSE(Enabled(3));
 }
 
+TEST_F(UnitPanel, ReplacementsThroughThePanelBuyTheMissingPointsAtTheUnitsPrice) {
+    UnitRecord* u = FindUnit(gActivePlayer, [](const UnitRecord& r, const EquipmentRecord& e) {
+        return e.equipClass < 10 && r.currentEquipment == r.ownEquipment && r.fullStrength >= 4 &&
+               GetHexTerrain(r.x, r.y) != 7 && CountAdjacentEnemies(r.x, r.y, r.side, true) == 0;
+    });
+    ASSERT_TRUE(u);
+    Isolate(u, u->fuel, u->ammo);
+    u->LeaderIx = 0;
+    u->strength = uint8_t(u->fullStrength - 3);
+    gPrestige[gActivePlayer] = 5000;
+    // The point price is the prestige cost of the unit's three equipment slots.
+    int price = 0;
+    for (uint16_t id : {u->ownEquipment, u->organicTransport, u->embarkedTransport})
+        if (id) price += gEquipment[id].prestigeCost;
+    Open(u);
+    ASSERT_TRUE(Enabled(3));
+    ClickRecord(3);
+    EXPECT_EQ(u->strength, u->fullStrength);
+    EXPECT_EQ(gPrestige[gActivePlayer], 5000 - 3 * price);
+    EXPECT_TRUE(u->flags & UNIT_DONE);
+    EXPECT_EQ(gGameMode, STATE_MAP);
+}
+
+TEST_F(UnitPanel, ChangeMountThroughThePanelPutsTheUnitOnItsTransportAndBack) {
+    UnitRecord* u = FindUnit(gActivePlayer, [](const UnitRecord& r, const EquipmentRecord&) {
+        return r.organicTransport && r.currentEquipment == r.ownEquipment && !(r.flags & UNIT_MOVED);
+    });
+    if (!u) GTEST_SKIP() << "no unit with an organic transport in this battle";
+    Open(u);
+    ASSERT_TRUE(Enabled(0));
+    ClickRecord(0);
+    EXPECT_EQ(u->currentEquipment, u->organicTransport);
+    EXPECT_EQ(gGameMode, STATE_MAP);
+    EXPECT_EQ(gActiveUnit, u->slot);
+    Open(u);
+    ASSERT_TRUE(Enabled(0));
+    ClickRecord(0);
+    EXPECT_EQ(u->currentEquipment, u->ownEquipment);
+}
+
+TEST_F(UnitPanel, ACampaignsNewUnitOffersNoCommandAndItsCloseLeadsToTheOffer) {
+    UnitRecord* u = GroundUnit(gActivePlayer);
+    ASSERT_TRUE(u);
+    gInfoPanelAwardUnit = 1;
+    Open(u);
+    for (int i = 0; i <= 4; ++i) EXPECT_FALSE(Enabled(i)) << i;
+    EXPECT_TRUE(Enabled(11));
+    // The inspection of the new unit comes back to its panel.
+    ClickRecord(11);
+    EXPECT_EQ(gGameMode, STATE_INSPECT);
+    EXPECT_EQ(gPrevGameMode, STATE_UNIT_INFO);
+    RestorePreviousState();
+    Pump();
+    ASSERT_EQ(gGameMode, STATE_UNIT_INFO);
+    ClickRecord(5);
+    EXPECT_EQ(gInfoPanelAwardUnit, 0);
+    // An offer with nothing in it goes on to the map.
+    EXPECT_EQ(gGameMode, STATE_MAP);
+}
+
 TEST_F(UnitPanel, RenamingKeepsTheNameForAnEmptyTextAndReusesAPrivateNamesSlot) {
     UnitRecord* u = GroundUnit(gActivePlayer);
     ASSERT_TRUE(u);
