@@ -17,6 +17,7 @@
 namespace kit {
 Pic DrawSelectionHex();  // HexSheet.cpp
 }
+std::vector<uint8_t> BuildViewUnitSheet();  // ViewUnitArt.cpp
 
 using namespace kit;
 
@@ -240,28 +241,6 @@ void TurnPlate(BuildContext& c) {
     plate.hotY = 58 - 303;
     s.Set(48, plate);
     Emit(c, "turnplt.shp", s);
-}
-
-void ViewUnit(BuildContext& c) {
-    Sheet s(22);
-    Pic panel = PanelWithTitle(203, 361, "");
-    Well(panel, 31, 34, 184, 111, FACE_DEEP);
-    s.Set(0, panel);
-    for (int level = 1; level <= 5; ++level) {
-        Pic badge(16, 12);
-        for (int i = 0; i < level; ++i) badge.Fill(1 + i * 3, 2, 2 + i * 3, 9, YELLOW);
-        s.Set(6 - level, badge);
-    }
-    Pic leader(14, 14), moved(14, 14), transport(14, 14);
-    DrawIcon(leader, Icon::Star, 0, 0, 13, 13, YELLOW);
-    DrawIcon(moved, Icon::Check, 0, 0, 13, 13, WHITE);
-    DrawIcon(transport, Icon::Truck, 0, 0, 13, 13, WHITE);
-    s.Set(6, leader);
-    s.Set(7, moved);
-    s.Set(8, transport);
-    s.Set(20, Button(154, 78, Look::Normal, Icon::None));
-    s.Set(21, Button(154, 78, Look::Pressed, Icon::None));
-    Emit(c, "viewunit.shp", s);
 }
 
 Pic Portrait(int w, int h, uint8_t coat, uint8_t band) {
@@ -505,7 +484,7 @@ bool BuildShapes(BuildContext& c) {
     Purchase(c);
     Flags(c);
     TurnPlate(c);
-    ViewUnit(c);
+    c.archive["viewunit.shp"] = BuildViewUnitSheet();
     Dossier(c);
     SinglePictures(c);
     Inspect(c);

@@ -23,10 +23,7 @@ void InspectActiveUnit() {
     SetGameState(STATE_INSPECT, true);
 }
 
-void ShowActiveUnitInfo() {
-    gInfoPanelUnit = ActiveUnit();
-    if (gInfoPanelUnit) SetGameState(STATE_UNIT_INFO, true);
-}
+void ShowActiveUnitInfo() { OpenUnitInfoPanel(ActiveUnit()); }
 
 void ToggleActiveUnitSkip() {
     if (UnitRecord* u = ActiveUnit()) u->flags ^= UNIT_SKIPPED;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "shell/Hotspot.h"
 #include "world/Hooks.h"
 
 struct UnitRecord;
@@ -22,3 +23,18 @@ void ToggleAirLayer();
 int GetClassIconShape(const EquipmentRecord* equipment);
 // Installs the panel's close routine the rules call.
 void HookUpUnitPanel();
+
+// The panel's buttons: the six commands, the name strip, the four marks, the picture and the fourteen value
+// fields (display only, their texts are the hover help), then the end record.
+constexpr int kInfoPanelButtonCount = 26;
+extern Hotspot gInfoPanelButtons[kInfoPanelButtonCount + 1];
+void ShowUnitDebugBox(UnitRecord* unit);
+void DrawUnitInfoPanelButton(int index);
+void DrawUnitInfoPanelText(int index);
+void DrawRenameText(char* text);
+void PanelInspect();
+void RenameUnit();
+// The rules, the state table and the close button reach it as CloseUnitInfoPanel through world/Hooks.h.
+void ScreensCloseUnitInfoPanel();
+// The longest name a player may give a unit.
+constexpr int kUnitNameLength = 20;
