@@ -16,6 +16,7 @@
 
 namespace kit {
 Pic DrawSelectionHex();  // HexSheet.cpp
+std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
 }
 
 using namespace kit;
@@ -228,18 +229,6 @@ void Flags(BuildContext& c) {
         s.Set(n - 1 + 77, marked);
     }
     Emit(c, "flags1.shp", s);
-}
-
-void TurnPlate(BuildContext& c) {
-    Sheet s(49);
-    Pic plate = PanelWithTitle(560, 136, "");
-    Well(plate, 20, 10, 539, 125, FACE_DEEP);
-    s.Set(0, plate);
-    // The same panel for the text boxes, placed from (137, 58) onto the panel's place at (40, 303).
-    plate.hotX = 137 - 40;
-    plate.hotY = 58 - 303;
-    s.Set(48, plate);
-    Emit(c, "turnplt.shp", s);
 }
 
 void ViewUnit(BuildContext& c) {
@@ -504,7 +493,7 @@ bool BuildShapes(BuildContext& c) {
     UnitInfo(c);
     Purchase(c);
     Flags(c);
-    TurnPlate(c);
+    c.archive["turnplt.shp"] = BuildTurnPlateSheet();
     ViewUnit(c);
     Dossier(c);
     SinglePictures(c);
