@@ -16,10 +16,11 @@
 
 namespace kit {
 Pic DrawSelectionHex();  // HexSheet.cpp
-std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
 }
 
 using namespace kit;
+
+std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
 
 namespace {
 // A sheet under construction: every frame starts as a small marker so that no index is missing.

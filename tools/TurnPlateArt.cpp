@@ -30,13 +30,6 @@ void Groove(Pic& p, int x0, int x1, int y) {
     p.Fill(x0, y + 1, x1, y + 1, 218);
 }
 
-// A small brass screw head, lit from the top left.
-void Screw(Pic& p, int cx, int cy) {
-    p.Disc(cx, cy, 2, 100);
-    p.Set(cx - 1, cy - 1, 108);
-    p.Line(cx - 1, cy + 1, cx + 1, cy - 1, 98);
-}
-
 void Star(Pic& p, int cx, int cy, int r, uint8_t face, uint8_t light, uint8_t dark) {
     DrawIcon(p, Icon::Star, cx - r + 1, cy - r + 1, cx + r + 1, cy + r + 1, dark);
     DrawIcon(p, Icon::Star, cx - r, cy - r, cx + r, cy + r, face);
@@ -88,9 +81,12 @@ Pic DrawTurnPlate() {
     Pic p = Panel(kW, kH);
     // The scenario's title and, under it, the country and turn (or the winner line at the end).
     Well(p, 10, kTitleTop, kW - 11, kTitleBottom);
-    Well(p, 10, kBandTop, kW - 11, kBandBottom);
     p.Fill(13, kTitleBottom - 2, kW - 14, kTitleBottom - 2, 231);  // a thin gilt rule under the title
-    for (int x : {16, kW - 17}) Screw(p, x, (kBandTop + kBandBottom) / 2);
+    // The band is the panel's headline (the winner at the end): a gilt frame round it, a star at each end.
+    p.Bevel(8, kBandTop - 2, kW - 9, kBandBottom + 2, 229, 236, 1);
+    p.Box(9, kBandTop - 1, kW - 10, kBandBottom + 1, INK);
+    Well(p, 10, kBandTop, kW - 11, kBandBottom);
+    for (int x : {20, kW - 21}) Star(p, x, (kBandTop + kBandBottom) / 2, 5, 230, 226, 236);
     // Left: the date and the weather, each with its pictogram.
     Well(p, 10, kLowerTop, kLeftRight, kDateBottom);
     Well(p, 10, kWeatherTop, kLeftRight, kLowerBottom);
@@ -114,10 +110,12 @@ Pic DrawTurnPlate() {
     return p;
 }
 }  // namespace
+}  // namespace kit
 
 std::vector<uint8_t> BuildTurnPlateSheet() {
+    using namespace kit;
     const Pic plate = DrawTurnPlate();
-    // Frames 1..47 are no pictures of this sheet; an empty frame keeps the numbering.
+    // Frames 1..47 are no pictures of this sheet; a one-pixel frame keeps the numbering.
     std::vector<std::vector<uint8_t>> frames(49, Pic(1, 1, FACE_DARK).Frame());
     frames[0] = plate.Frame();
     // Text boxes 221..230 restore their panel from frame 48 drawn at the group point (137, 58): the same
@@ -128,5 +126,3 @@ std::vector<uint8_t> BuildTurnPlateSheet() {
     frames[48] = boxes.Frame();
     return BuildShapeFile(frames);
 }
-
-}  // namespace kit

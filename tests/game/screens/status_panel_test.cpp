@@ -156,6 +156,12 @@ TEST_F(StatusPanelScreen, TheDeadlinesCountDownToThisTurnThenShowAsPassed) {
     PlayToTurn(9);
     ExpectDeadlines("-", "2 turns", "4 turns");
     ExpectBoxShows(222, "Germany Turn 9");
+    // A limit of 0 names no deadline: it reads as passed (the panel shown again from the options panel).
+    ClickPanel();
+    gScenario.turnLimits[1] = 0;
+    ShowTurnInfoPanel();
+    ExpectDeadlines("-", "-", "4 turns");
+    gScenario.turnLimits[1] = 10;
     PlayToTurn(12);
     ExpectDeadlines("-", "-", "Deadline reached this turn");
     // Turn 13 dawns past the last deadline: the battle is decided and the scenario-end panel comes up in its place.
@@ -192,6 +198,23 @@ TEST_F(StatusPanelScreen, TheScenarioEndsButtonLeavesThePanelToLookAtTheMap) {
     EXPECT_EQ(gGameMode, STATE_START);
 }
 
+TEST_F(StatusPanelScreen, OverTheFullScreenMapThePanelAppearsAndGoesWithoutSliding) {
+    StartBattle("bridgehead");
+    ClickPanel();
+    const ViewRect before = gViewRect;
+    gFullScreenMap = 1;
+    ShowTurnInfoPanel();
+    EXPECT_EQ(gGameMode, STATE_TURN_START);
+    EXPECT_TRUE(gStatusPanelShown);
+    EXPECT_EQ(gViewRect.bottom, before.bottom);
+    ExpectBoxShows(222, "Germany Turn 1");
+    ClickPanel();
+    EXPECT_EQ(gGameMode, STATE_MAP);
+    EXPECT_FALSE(gStatusPanelShown);
+    EXPECT_EQ(gViewRect.bottom, before.bottom);
+    gFullScreenMap = 0;
+}
+
 TEST_F(StatusPanelScreen, AtTurnOneWaitingUnitsAreDeployedFirst) {
     StartBattle("bridgehead");
     MakeReserveUnit(0);
@@ -213,7 +236,8 @@ TEST_F(StatusPanelScreen, WaitingUnitsGoToTheMapWhenTheyAreNotThisTurnOnesToDepl
              ClickPanel();
              ShowTurnInfoPanel();
          }},
-        {"a network game whose active player is another machine's", [] {
+        {"a network game whose active player is another machine's",
+         [] {
              gNetworkGame = 1;
              gLocalPlayer = 1;
          }},
@@ -306,7 +330,10 @@ TEST_F(StatusPanelScreen, ThePanelSpeaksTheGamesLanguage) {
         const char *country, *date, *weather, *label, *value;
     } cases[] = {
         {7, "Deutschland Zug 1", "Dienstag, 14. Mai 1940", "Wetter : Klar", "Gl\xE4nzender Sieg", "8 Z\xFCge"},
-        {12, "Allemagne Tour 1", "mardi 14 mai 1940", "M\xE9t\xE9o : Beau", "Victoire \xE9" "clatante", "8 tours"},
+        {12, "Allemagne Tour 1", "mardi 14 mai 1940", "M\xE9t\xE9o : Beau",
+         "Victoire \xE9"
+         "clatante",
+         "8 tours"},
     };
     for (const Case& c : cases) {
         SwitchLanguage(c.language);
