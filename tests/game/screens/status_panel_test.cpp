@@ -13,6 +13,8 @@
 #include "shell/Draw.h"
 #include "shell/Font.h"
 #include "shell/Text.h"
+#include "world/CompleteMove.h"
+#include "world/Equipment.h"
 #include "world/Place.h"
 #include "world/RulesPending.h"
 #include "world/WorldPending.h"
@@ -346,4 +348,46 @@ TEST_F(StatusPanelScreen, ThePanelSpeaksTheGamesLanguage) {
         ExpectBoxShows(228, c.value);
         ClickPanel();
     }
+}
+
+TEST_F(StatusPanelScreen, TakingTheLastVictoryHexEndsTheBattleWithTheTakersVictory) {
+    StartBattle("bridgehead");
+    ClickPanel();
+    ASSERT_EQ(gGameMode, STATE_MAP);
+    // Axis holds every victory hex of its list but one; an infantry unit stands next to that one.
+    OwnVictoryHexes(0, 0);
+    const VictoryHex last = gVictoryHexes[0][gVictoryHexCount[0] - 1];
+    ScenarioHex& target = gScenario.hexes[last.vhY][last.vhX];
+    target.bits = (target.bits & ~uint32_t(HEX_OWNER_MASK)) | (2u << HEX_OWNER_SHIFT);
+    int player = -1, slot = -1;
+    ASSERT_FALSE(GetUnitAtHex(last.vhX, last.vhY, false, true, &player, &slot)) << "the hex is taken";
+    UnitRecord* taker = nullptr;
+    for (UnitRecord& u : gUnitTable[0])
+        if (u.state >= 2 && GetUnitClass(&u) == CLASS_INFANTRY && !u.embarkedTransport) {
+            taker = &u;
+            break;
+        }
+    ASSERT_NE(taker, nullptr);
+    bool placed = false;
+    for (int d : kHexNeighbourDirs) {
+        int16_t x = last.vhX, y = last.vhY;
+        if (!GetNeighbourHex(d, &x, &y) || !IsHexOpenForPlacing(x, y, taker)) continue;
+        ASSERT_TRUE(PickUpUnit(taker, true));
+        ASSERT_TRUE(PlaceUnit(x, y, taker, true, false, true));
+        placed = true;
+        break;
+    }
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(SetUnitActive(0, taker->slot, true));
+    ASSERT_EQ(gVictoryResult, RESULT_UNDECIDED);
+    // The move a map click makes: on arrival the hex is taken and the side's hold is complete on turn 1.
+    ASSERT_TRUE(MoveUnitComplete(taker, last.vhX, last.vhY, false));
+    Pump();
+    ASSERT_EQ(gGameMode, STATE_SCENARIO_END);
+    EXPECT_TRUE(gStatusPanelShown);
+    EXPECT_EQ(gVictoryResult, RESULT_BRILLIANT);
+    EXPECT_EQ(gVictorySide, 0);
+    ExpectWinnerLine("Axis Brilliant Victory");
+    ClickPanel();
+    EXPECT_EQ(gGameMode, STATE_START);
 }
