@@ -21,6 +21,8 @@ std::vector<uint8_t> BuildViewUnitSheet();  // ViewUnitArt.cpp
 
 using namespace kit;
 
+std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
+
 namespace {
 // A sheet under construction: every frame starts as a small marker so that no index is missing.
 struct Sheet {
@@ -229,18 +231,6 @@ void Flags(BuildContext& c) {
         s.Set(n - 1 + 77, marked);
     }
     Emit(c, "flags1.shp", s);
-}
-
-void TurnPlate(BuildContext& c) {
-    Sheet s(49);
-    Pic plate = PanelWithTitle(560, 136, "");
-    Well(plate, 20, 10, 539, 125, FACE_DEEP);
-    s.Set(0, plate);
-    // The same panel for the text boxes, placed from (137, 58) onto the panel's place at (40, 303).
-    plate.hotX = 137 - 40;
-    plate.hotY = 58 - 303;
-    s.Set(48, plate);
-    Emit(c, "turnplt.shp", s);
 }
 
 Pic Portrait(int w, int h, uint8_t coat, uint8_t band) {
@@ -483,7 +473,7 @@ bool BuildShapes(BuildContext& c) {
     UnitInfo(c);
     Purchase(c);
     Flags(c);
-    TurnPlate(c);
+    c.archive["turnplt.shp"] = BuildTurnPlateSheet();
     c.archive["viewunit.shp"] = BuildViewUnitSheet();
     Dossier(c);
     SinglePictures(c);

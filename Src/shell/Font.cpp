@@ -310,6 +310,17 @@ struct TextBoxTableInit {
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
+        // The turn panel resting at (40, 303): title, country and turn, date, weather, then the three deadlines'
+        // labels and values. Each box takes the text's shadow row; the panel picture restores them.
+        gTextBoxes[221] = TextBox{54, 314, 585, 322, 233, 11, TEXT_CENTRE};
+        gTextBoxes[222] = TextBox{54, 340, 585, 348, 233, 11, TEXT_CENTRE};
+        gTextBoxes[223] = TextBox{92, 373, 280, 381, 233, 11, TEXT_LEFT};
+        gTextBoxes[224] = TextBox{92, 411, 280, 419, 233, 11, TEXT_LEFT};
+        for (int k = 0; k < 3; ++k) {
+            const int16_t top = int16_t(368 + 24 * k);
+            gTextBoxes[225 + k] = TextBox{334, top, 429, int16_t(top + 8), 233, 11, TEXT_LEFT};
+            gTextBoxes[228 + k] = TextBox{430, top, 583, int16_t(top + 8), 233, 11, TEXT_RIGHT};
+        }
     }
 } gTextBoxTableInit;
 }  // namespace
