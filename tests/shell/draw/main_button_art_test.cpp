@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "shell/Gamefile.h"
 #include "shell/Palette.h"
 #include "shell/Raster.h"
+#include "shell/Text.h"
 
 namespace {
 struct Picture {
@@ -198,6 +200,37 @@ TEST_F(MainButtonSheet, StatusAndChatTextLiesOnPlainWells) {
             for (int x = a.x1; x <= x2; ++x) seen.insert(f.px[size_t(y - a.originY) * f.w + (x - a.originX)]);
         EXPECT_EQ(seen.size(), 1u) << a.what << " at " << a.x1 << "," << a.y1 << " lies on " << seen.size()
                                    << " colours";
+    }
+}
+
+// The hover help of every button of the map screen, its panels, the unit panel and the deployment panel: a text in
+// each language that fits the help surface (200 pixels, less the outline).
+TEST_F(MainButtonSheet, EveryButtonHasAHelpTextThatFitsInEachLanguage) {
+    const int helps[] = {33, 34,  39,  235, 40,  41,  42,  53,  45,  44, 54, 47, 43, 399, 398, 50,  55,
+                         49, 416, 417, 418, 402, 403, 404, 405, 406, 35, 36, 37, 38, 408, 104, 131, 109};
+    const char* files[3] = {"gui97.txt", "gui97.deu", "gui97.fra"};
+    const char* fonts[3] = {"fontvk.dat", "fontgrm.dat", "fontfra.dat"};
+    const uint8_t* before = gCurrentFont;
+    for (int lang = 0; lang < 3; ++lang) {
+        int32_t size = 0;
+        uint8_t* font = LoadArchiveMember(fonts[lang], &size, nullptr);
+        ASSERT_NE(font, nullptr) << fonts[lang];
+        SelectFont(font);
+        std::ifstream in(std::string(VK_GAME_DIR) + files[lang], std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        char* slots[1000] = {};
+        int count = 0;
+        ASSERT_TRUE(
+            ParseTextInto(slots, 1000, reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()), &count));
+        for (int index : helps) {
+            ASSERT_LT(index, count) << files[lang];
+            const std::string text = slots[index];
+            EXPECT_GT(text.size(), 2u) << files[lang] << " " << index;
+            EXPECT_LE(GetTextWidth(text.c_str()), 197) << files[lang] << " " << index << " \"" << text << "\"";
+        }
+        for (int i = 0; i < count; ++i) std::free(slots[i]);
+        SelectFont(before);
+        std::free(font);
     }
 }
 
