@@ -262,13 +262,19 @@ void Glyph_Undo(Pic& g) {
 }
 
 void Glyph_Purchase(Pic& g) {
+    // A stack of coins and one standing before it.
     for (int i = 0; i < 4; ++i) {
-        Ellipse(g, 6.5, 13.5 - i * 2.5, 5, 2.2, GOLD_MID);
-        g.Fill(2, 13 - i * 2, 11, 13 - i * 2, GOLD_DARK);
+        const double y = 13.5 - i * 2.5;
+        Ellipse(g, 6, y, 5, 2.2, 101);
+        g.Fill(1, int(y) - 1, 11, int(y), 101);
+        Ellipse(g, 6, y - 1, 5, 2.0, i == 3 ? 109 : 105);
     }
-    Ellipse(g, 6.5, 5.5, 5, 2.2, GOLD_LIGHT);
-    Ellipse(g, 12, 9.5, 4.2, 4.2, GOLD_LIGHT);
-    Arc(g, 12, 9.5, 2.6, 0, 360, GOLD_DARK, 1.1);
+    g.Fill(2, 11, 10, 11, 99);
+    g.Fill(2, 9, 10, 9, 99);
+    Ellipse(g, 12, 10.5, 4.3, 4.6, 101);
+    Ellipse(g, 11.6, 10.2, 3.7, 4.0, 108);
+    g.Fill(11, 8, 12, 12, 102);
+    g.Set(10, 8, 111);
 }
 
 void Glyph_Deploy(Pic& g) {
@@ -301,16 +307,24 @@ void Glyph_AirLayer(Pic& g) {
     PlaneTop(g, 8, 1, SNOW);
 }
 
+void EllipseRing(Pic& p, double cx, double cy, double rx, double ry, uint8_t c) {
+    for (int y = int(cy - ry) - 1; y <= int(cy + ry) + 1; ++y)
+        for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry, d = dx * dx + dy * dy;
+            const double inner = (1 - 1.0 / std::min(rx, ry)) * (1 - 1.0 / std::min(rx, ry));
+            if (d <= 1.0 && d > inner) p.Set(x, y, c);
+        }
+}
+
 void Glyph_Globe(Pic& g) {
     g.Disc(8, 8, 7, BLUE_MID);
-    g.Polygon({{3, 5}, {7, 3}, {8, 6}, {6, 9}, {4, 8}}, GREEN_MID);
-    g.Polygon({{9, 9}, {13, 8}, {13, 12}, {10, 14}}, GREEN_MID);
-    Arc(g, 8, 8, 7.2, 0, 360, SKY, 1.0);
-    Ellipse(g, 8, 8, 3.2, 7, CLEAR);
-    Ellipse(g, 8, 8, 2.2, 6, BLUE_MID);
+    g.Polygon({{2, 5}, {5, 2}, {9, 3}, {8, 6}, {6, 10}, {3, 9}}, GREEN_MID);
+    g.Polygon({{9, 9}, {14, 7}, {14, 11}, {11, 15}, {9, 13}}, GREEN_MID);
+    g.Polygon({{11, 2}, {13, 3}, {12, 5}}, GREEN_MID);
+    EllipseRing(g, 8.5, 8.5, 3.6, 7.4, SKY);
     g.Fill(1, 8, 15, 8, SKY);
     g.Fill(8, 1, 8, 15, SKY);
-    g.Set(5, 4, SNOW), g.Set(4, 5, SNOW);
+    Arc(g, 8.5, 8.5, 7.2, 190, 260, SNOW, 1.0);
 }
 
 void Glyph_Envelope(Pic& g) {
@@ -485,10 +499,8 @@ void Helmeted(Pic& g, int cx, int top, uint8_t helmet, uint8_t body) {
 
 void Glyph_Replacements(Pic& g) {
     Helmeted(g, 6, 1, OLIVE_MID, OLIVE_LIGHT);
-    g.Fill(11, 9, 15, 11, GREEN_LIGHT);
-    g.Fill(12, 8, 14, 12, GREEN_LIGHT);
-    g.Fill(11, 10, 15, 10, GREEN_LIGHT);
-    g.Fill(13, 7, 13, 13, GREEN_LIGHT);
+    g.Fill(10, 10, 16, 12, GREEN_LIGHT);
+    g.Fill(12, 8, 14, 14, GREEN_LIGHT);
 }
 
 void Glyph_Music(Pic& g) {
@@ -646,7 +658,7 @@ Pic Face(int w, int h, Look look) {
         return p;
     }
     if (look == Look::Pressed) {
-        for (int y = 1; y < h - 1; ++y) p.Fill(1, y, w - 2, y, uint8_t(STEEL_MID + (y > h / 2 ? 1 : 0)));
+        for (int y = 1; y < h - 1; ++y) p.Fill(1, y, w - 2, y, uint8_t(STEEL + 1 + (y > h / 2 ? 1 : 0)));
         p.Box(0, 0, w - 1, h - 1, OUTLINE);
         p.Fill(1, 1, w - 2, 1, STEEL_BLACK);
         p.Fill(1, 1, 1, h - 2, STEEL_BLACK);
