@@ -881,49 +881,53 @@ Pic DeployPanel() {
     return p;
 }
 
-// A picture one pixel larger on every side with a dark rim round it, in a grey that hex shading keeps dark.
-Pic Bordered(const Pic& p) {
-    Pic out(p.w + 2, p.h + 2);
-    out.Blit(p, 1, 1);
-    Outline(out, 11);
-    return out;
+// Markers on the map: drawn into the map picture over the hex's flag (20 x 13 at centre - 10, centre + 12), so they
+// frame it and leave it readable: 24 x 19 at centre - 12, centre + 10. Kept to colours that hex shading walks
+// along their ramps (no ramp's last two entries).
+constexpr int kMarkerW = 24, kMarkerH = 19;
+
+void MarkerFrame(Pic& p, uint8_t inner, uint8_t lit) {
+    p.Box(0, 0, kMarkerW - 1, kMarkerH - 3, 12);
+    p.Box(1, 1, kMarkerW - 2, kMarkerH - 4, inner);
+    p.Fill(1, 1, kMarkerW - 2, 1, lit);
+    p.Fill(1, 1, 1, kMarkerH - 4, lit);
 }
 
-// Markers on the map: drawn into the map picture, so kept to colours that hex shading walks along their ramps.
+void SmallStar(Pic& p, int cx, int cy) {
+    Pic s(kMarkerW, kMarkerH);
+    Star(s, cx + 0.5, cy + 0.5, 4.6, 106);
+    s.Set(cx, cy, 108);
+    Outline(s, 12);
+    p.Blit(s, 0, 0);
+}
+
+void SmallCrate(Pic& p, int x, int y) {
+    p.Fill(x, y, x + 6, y + 4, 12);
+    p.Fill(x + 1, y + 1, x + 5, y + 3, 84);
+    p.Set(x + 3, y + 2, 89);
+    p.Fill(x + 1, y + 1, x + 5, y + 1, 82);
+}
+
 Pic SupplyMarker() {
-    Pic p(16, 16);
-    p.Fill(2, 5, 13, 14, 84);
-    p.Box(2, 5, 13, 14, 91);
-    p.Line(2, 5, 13, 14, 89);
-    p.Line(13, 5, 2, 14, 89);
-    p.Fill(1, 3, 14, 5, 86);
-    p.Box(1, 3, 14, 5, 91);
-    p.Fill(6, 0, 9, 3, 121);
-    p.Box(6, 0, 9, 3, 116);
-    return Bordered(p);
+    Pic p(kMarkerW, kMarkerH);
+    MarkerFrame(p, 86, 82);
+    SmallCrate(p, 8, 14);
+    return p;
 }
 
 Pic VictoryMarker() {
-    Pic p(16, 16);
-    Star(p, 7.5, 8.5, 8, 100);
-    Pic inner(16, 16);
-    Star(inner, 7.5, 8.5, 6, 106);
-    p.Blit(inner, 0, 0);
-    p.Set(7, 5, 108), p.Set(7, 6, 108);
-    return Bordered(p);
+    Pic p(kMarkerW, kMarkerH);
+    MarkerFrame(p, 104, 108);
+    SmallStar(p, 11, 14);
+    return p;
 }
 
 Pic BothMarker() {
-    Pic p = VictoryMarker();  // already bordered, 18 x 18
-    Pic crate(8, 8);
-    crate.Fill(0, 0, 7, 7, 84);
-    crate.Box(0, 0, 7, 7, 91);
-    crate.Line(0, 0, 7, 7, 89);
-    crate.Line(7, 0, 0, 7, 89);
-    Pic out(18, 18);
-    out.Blit(p, 0, 0);
-    out.Blit(Bordered(crate), 8, 8);
-    return out;
+    Pic p(kMarkerW, kMarkerH);
+    MarkerFrame(p, 104, 108);
+    SmallCrate(p, 3, 14);
+    SmallStar(p, 15, 14);
+    return p;
 }
 
 // The flash over a button: a glint that widens over steps 0..3 and fades over 4..6.

@@ -263,12 +263,35 @@ TEST_F(MainButtonSheet, ContactSheetsForLooking) {
         }
         WritePpm(std::string(dir) + "/buttons.ppm", px, w, h, 2);
     }
-    // The map screen with the bars, the command column, and a panel of each kind open.
+    // The map screen over a map tile, with the bars, the command column, status text and a panel of each kind.
+    std::vector<uint8_t> tile;
+    {
+        std::ifstream in(std::string(VK_GAME_DIR) + "map/map0100.shp", std::ios::binary);
+        tile.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int32_t fontSize = 0;
+    uint8_t* font = LoadArchiveMember("fontvk.dat", &fontSize, nullptr);
+    const uint8_t* before = gCurrentFont;
+    if (font) SelectFont(font);
     auto screen = [&](const char* name, const std::vector<std::array<int, 3>>& frames) {
         std::vector<uint8_t> px(640 * 480, 37);
         RasterWindow window{px.data(), 639, 479, 0, 0};
         RasterPane pane{&window, 0, 0, 639, 479};
+        if (!tile.empty()) DrawShape(&pane, tile.data(), 0, 0, 0);
         for (auto [f, x, y] : frames) DrawShape(&pane, sheet.sheet.file, f, x, y);
+        if (font) {
+            const struct {
+                int x, y;
+                const char* text;
+            } lines[] = {{88, 11, "Clear (12,7)"},         {420, 11, "Turn 3 of 20"}, {566, 11, "12:40"},
+                         {80, 457, "1st Panzer Regiment"}, {270, 457, "Tiger I"},     {450, 457, "Fuel: 40 Ammo: 6"}};
+            for (auto l : lines) {
+                SetTextColour(15);
+                DrawTextLines(l.x + 1, l.y + 1, gTextColourMap, l.text, &pane);
+                SetTextColour(227);
+                DrawTextLines(l.x, l.y, gTextColourMap, l.text, &pane);
+            }
+        }
         WritePpm(std::string(dir) + "/" + name + ".ppm", px, 640, 480, 1);
     };
     std::vector<std::array<int, 3>> bar = {{0, 0, 0}, {1, 0, 35}, {2, 600, 35}, {3, 0, 439}};
@@ -310,5 +333,7 @@ TEST_F(MainButtonSheet, ContactSheetsForLooking) {
         bits.push_back({s * 26 + 243, 20 + s * 30, 60});
     }
     screen("bits", bits);
+    SelectFont(before);
+    std::free(font);
 }
 }  // namespace
