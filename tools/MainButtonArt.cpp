@@ -262,19 +262,15 @@ void Glyph_Undo(Pic& g) {
 }
 
 void Glyph_Purchase(Pic& g) {
-    // A stack of coins and one standing before it.
+    // A stack of coins seen from the side, each with its lit face and its milled edge.
     for (int i = 0; i < 4; ++i) {
-        const double y = 13.5 - i * 2.5;
-        Ellipse(g, 6, y, 5, 2.2, 101);
-        g.Fill(1, int(y) - 1, 11, int(y), 101);
-        Ellipse(g, 6, y - 1, 5, 2.0, i == 3 ? 109 : 105);
+        const int y = 13 - i * 3, x = 1 + (i % 2);
+        Ellipse(g, x + 6.5, y + 1.5, 6.5, 2.0, 101);
+        g.Fill(x + 1, y, x + 12, y + 1, 102);
+        for (int k = x + 2; k <= x + 11; k += 2) g.Set(k, y + 1, 100);
+        Ellipse(g, x + 6.5, y - 0.5, 6.5, 1.8, i == 3 ? 109 : 107);
     }
-    g.Fill(2, 11, 10, 11, 99);
-    g.Fill(2, 9, 10, 9, 99);
-    Ellipse(g, 12, 10.5, 4.3, 4.6, 101);
-    Ellipse(g, 11.6, 10.2, 3.7, 4.0, 108);
-    g.Fill(11, 8, 12, 12, 102);
-    g.Set(10, 8, 111);
+    g.Set(6, 3, 111), g.Set(7, 3, 111);
 }
 
 void Glyph_Deploy(Pic& g) {
@@ -817,9 +813,10 @@ void VolumeTrack(Pic& p, int top, int level10Centre) {
         p.Fill(major ? x0 - 5 : x0 - 3, y + 1, x0 - 2, y + 1, STEEL_DEEP);
     }
     const int wy0 = level10Centre - 35, wy1 = level10Centre - 35 + 100;
-    p.Polygon({{x0 + 18, wy0}, {x0 + 22, wy0}, {x0 + 19, wy1 + 1}, {x0 + 18, wy1 + 1}}, GOLD_DARK);
-    p.Line(x0 + 18, wy0, x0 + 22, wy0, GOLD_LIGHT);
-    p.Line(x0 + 18, wy0, x0 + 18, wy1, GOLD_MID);
+    p.Polygon({{x0 + 17, wy0}, {x0 + 22, wy0}, {x0 + 18, wy1 + 1}, {x0 + 17, wy1 + 1}}, GOLD_MID);
+    p.Line(x0 + 17, wy0, x0 + 22, wy0, GOLD_LIGHT);
+    p.Line(x0 + 17, wy0, x0 + 17, wy1, GOLD_LIGHT);
+    p.Line(x0 + 22, wy0, x0 + 18, wy1 + 1, GOLD_DARK);
 }
 
 Pic OptionsPanel() {
