@@ -955,7 +955,6 @@ Pic SweepOverlay(int step) {
 }
 
 std::vector<ButtonArt> Buttons() {
-    using namespace std::placeholders;
     std::vector<ButtonArt> b = {
         // The command column (23 x 23).
         {22, 23, 23, Glyph_NextUnit},
@@ -1025,13 +1024,14 @@ Pic ListRow(Look look) {
         p.Fill(1, 1, w - 2, h - 2, STEEL_DARK);
         return p;
     }
-    const uint8_t floor = look == Look::Pressed ? 140 : STEEL_DEEP;
+    const uint8_t floor = look == Look::Pressed ? STEEL_MID : STEEL_LOW;
     p.Fill(1, 1, w - 2, h - 2, floor);
     // A faint hex pattern on the floor, like the map under the unit.
     Pic hexes(w, h);
     for (int row = -1; row < 4; ++row)
         for (int col = -1; col < 8; ++col)
-            HexOutline(hexes, col * 15, row * 14 + (col % 2 ? 7 : 0), 7, 6, look == Look::Pressed ? 138 : 220);
+            HexOutline(hexes, col * 15, row * 14 + (col % 2 ? 7 : 0), 7, 6,
+                       look == Look::Pressed ? STEEL_MID - 1 : STEEL_LOW + 1);
     for (int y = 2; y < h - 2; ++y)
         for (int x = 2; x < w - 2; ++x)
             if (hexes.Get(x, y) != CLEAR) p.Set(x, y, hexes.Get(x, y));
