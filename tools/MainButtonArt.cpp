@@ -846,8 +846,9 @@ Pic ChatPanel() {
     // History (text box 7) and the entry line.
     TextWell(p, 78, 26, 494, 49);
     TextWell(p, 78, 81, 494, 88);
-    p.Fill(72, 84, 74, 85, LEMON);
-    p.Set(75, 84, LEMON);
+    // A prompt before the entry line.
+    p.Polygon({{69, 81}, {75, 85}, {69, 89}}, LEMON);
+    p.Line(69, 89, 75, 85, GOLD_DARK);
     // Recipient buttons at 47,348 + 30k with their nation flag 29 pixels right of them.
     for (int k = 0; k < 3; ++k) {
         const int y = 348 + 30 * k - 334;
