@@ -15,13 +15,13 @@
 #include "platform/Banned.h"
 
 namespace kit {
-Pic DrawSelectionHex();  // HexSheet.cpp
-}
-std::vector<uint8_t> BuildViewUnitSheet();  // ViewUnitArt.cpp
+Pic DrawSelectionHex();                                // HexSheet.cpp
+std::vector<std::vector<uint8_t>> MainButtonFrames();  // MainButtonArt.cpp
+}  // namespace kit
+std::vector<uint8_t> BuildViewUnitSheet();   // ViewUnitArt.cpp
+std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
 
 using namespace kit;
-
-std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
 
 namespace {
 // A sheet under construction: every frame starts as a small marker so that no index is missing.
@@ -126,71 +126,7 @@ void Hex(BuildContext& c) {
     Emit(c, "hex.shp", s);
 }
 
-void MainButtons(BuildContext& c) {
-    Sheet s(400);
-    Pic top = Panel(640, 35);
-    Well(top, 84, 9, 555, 20, FACE_DEEP);
-    Well(top, 558, 9, 602, 20, FACE_DEEP);
-    s.Set(0, top);
-    s.Set(1, Panel(40, 404));
-    s.Set(2, Panel(40, 404));
-    Pic bottom = Panel(640, 41);
-    Well(bottom, 44, 15, 602, 27, FACE_DEEP);
-    s.Set(3, bottom);
-    s.Set(4, PanelWithTitle(35, 404, ""));
-    s.Set(5, PanelWithTitle(35, 404, ""));
-    s.Set(6, PanelWithTitle(35, 404, ""));
-    Pic chat = Panel(560, 105);
-    Well(chat, 76, 24, 496, 51, FACE_DEEP);
-    Well(chat, 76, 56, 496, 70, FACE_DEEP);
-    s.Set(7, chat);
-    Pic supply(16, 16), victory(16, 16), both(16, 16);
-    DrawIcon(supply, Icon::Truck, 1, 1, 14, 14, WHITE);
-    DrawIcon(victory, Icon::Star, 0, 0, 15, 15, YELLOW);
-    both.Blit(victory, 0, 0);
-    DrawIcon(both, Icon::Dot, 9, 9, 15, 15, WHITE);
-    s.Set(10, supply);
-    s.Set(11, victory);
-    s.Set(12, both);
-    s.Set(13, PanelWithTitle(133, 404, ""));
-    for (int step = 0; step < 7; ++step) {
-        Pic flash(25, 4);
-        const int half = 2 + step * 2;
-        flash.Fill(12 - half, 1, 12 + half, 2, step < 4 ? YELLOW : AMBER);
-        s.Set(14 + step, flash);
-    }
-    std::vector<ButtonSpec> b = {
-        {22, 23, 23, Icon::Next, nullptr},     {23, 23, 23, Icon::Play, nullptr},   {25, 23, 23, Icon::Left, nullptr},
-        {26, 23, 23, Icon::Truck, nullptr},    {27, 23, 23, Icon::Ship, nullptr},   {28, 23, 23, Icon::Plus, nullptr},
-        {29, 23, 23, Icon::Man, nullptr},      {30, 23, 23, Icon::Map, nullptr},    {31, 23, 23, Icon::Layers, nullptr},
-        {32, 23, 23, Icon::Flag, nullptr},     {33, 23, 23, Icon::Shield, nullptr}, {34, 23, 23, Icon::Info, nullptr},
-        {35, 23, 23, Icon::Eye, nullptr},      {36, 23, 23, Icon::Coin, nullptr},   {37, 23, 23, Icon::Grid, nullptr},
-        {38, 23, 23, Icon::Door, nullptr},     {39, 23, 23, Icon::Minus, nullptr},  {40, 23, 23, Icon::Sound, nullptr},
-        {41, 23, 23, Icon::Dot, nullptr},      {42, 23, 23, Icon::Chat, nullptr},   {46, 23, 23, Icon::Tank, nullptr},
-        {47, 23, 23, Icon::Star, nullptr},     {49, 23, 23, Icon::Target, nullptr}, {52, 23, 23, Icon::Up, nullptr},
-        {53, 23, 23, Icon::Plus, nullptr},     {54, 23, 23, Icon::Target, nullptr}, {56, 23, 23, Icon::Truck, nullptr},
-        {57, 23, 23, Icon::Star, nullptr},     {58, 23, 23, Icon::Flag, nullptr},   {59, 23, 23, Icon::Man, nullptr},
-        {60, 23, 23, Icon::Coin, nullptr},     {61, 23, 23, Icon::Info, nullptr},   {62, 23, 23, Icon::Tank, nullptr},
-        {63, 25, 25, Icon::Check, nullptr},    {64, 23, 23, Icon::None, "Ab"},      {66, 23, 23, Icon::Clock, nullptr},
-        {69, 23, 23, Icon::Question, nullptr}, {72, 16, 11, Icon::None, nullptr},   {73, 23, 23, Icon::Note, nullptr},
-        {74, 23, 23, Icon::Sound, nullptr},    {80, 88, 48, Icon::None, nullptr},   {81, 18, 15, Icon::Up, nullptr},
-        {82, 18, 15, Icon::Down, nullptr},     {83, 16, 24, Icon::None, nullptr},   {84, 25, 25, Icon::None, "1"},
-        {85, 25, 25, Icon::None, "2"},         {86, 25, 25, Icon::None, "3"},       {87, 25, 25, Icon::None, "4"},
-        {88, 23, 23, Icon::Play, nullptr},     {89, 23, 23, Icon::Stop, nullptr},   {90, 23, 23, Icon::Next, nullptr},
-        {91, 23, 23, Icon::Prev, nullptr},
-    };
-    for (int n : {24, 43, 44, 45, 48, 50, 51, 55, 65, 67, 68, 70, 71, 75, 76, 77, 78, 79})
-        b.push_back({n, 23, 23, Icon::Dot, nullptr});
-    PutButtons(s, 0, 71, 142, b);
-    // The animated press of the strategic-map button: a light travelling round the rim.
-    for (int step = 0; step < 7; ++step) {
-        Pic o(23, 23);
-        const double a = -M_PI / 2 + step * 2 * M_PI / 7;
-        o.Disc(11 + int(std::lround(8 * std::cos(a))), 11 + int(std::lround(8 * std::sin(a))), 2, YELLOW);
-        for (int shape = 22; shape <= 91 && step * 26 + shape + 213 < 400; ++shape) s.Set(step * 26 + shape + 213, o);
-    }
-    Emit(c, "mainbutn.shp", s);
-}
+void MainButtons(BuildContext& c) { c.archive["mainbutn.shp"] = BuildShapeFile(MainButtonFrames()); }
 
 void UnitInfo(BuildContext& c) { c.archive["unitinfo.shp"] = BuildShapeFile(UnitInfoFrames()); }
 
