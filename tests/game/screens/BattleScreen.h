@@ -85,6 +85,17 @@ struct BattleScreen : ::testing::Test {
         InputMouseButton(right, false);
         Pump();
     }
+    // A click, then one at the bottom bar's corner (no button there) that answers the message box the first one
+    // may open (the arrival notice of a turn with reinforcements): the box's loop takes it from the queue.
+    static void ClickThrough(int x, int y) {
+        InputMouseMove(x, y);
+        InputMouseButton(false, true);
+        InputMouseButton(false, false);
+        InputMouseMove(2, 477);
+        InputMouseButton(false, true);
+        InputMouseButton(false, false);
+        Pump();
+    }
     static void Key(uint32_t vk) {
         InputKey(vk, true, false);
         InputKey(vk, false, false);

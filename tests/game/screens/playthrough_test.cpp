@@ -36,7 +36,7 @@ struct PlayThrough : BattleScreen {
     // Through the turn-start panel to the map, as a click anywhere does.
     static void ContinueToMap() {
         ASSERT_EQ(gGameMode, STATE_TURN_START);
-        Click(320, 240);
+        ClickThrough(320, 240);
         ASSERT_EQ(gGameMode, STATE_MAP);
     }
     static int Logged(int type) {
@@ -120,7 +120,7 @@ TEST_F(PlayThrough, APersonPlaysTheDefaultBattleToItsEnd) {
 
     // Both players end their turns until the last deadline has passed and the battle is decided.
     for (int guard = 0; guard < 40 && gGameMode != STATE_SCENARIO_END; guard++) {
-        if (gGameMode == STATE_TURN_START) Click(320, 240);
+        if (gGameMode == STATE_TURN_START) ClickThrough(320, 240);
         if (gGameMode == STATE_MAP) Press(12);
     }
     ASSERT_EQ(gGameMode, STATE_SCENARIO_END);

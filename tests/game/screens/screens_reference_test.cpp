@@ -27,7 +27,7 @@ TEST_F(ScreensReference, MapScreenPanelsLookAsTheirReferencesInEachLanguage) {
         ASSERT_EQ(gGameMode, STATE_TURN_START);
         CompareWithReference(std::string("map-turn-start-") + tag + ".bmp", Screenshot());
 
-        Click(320, 240);
+        ClickThrough(320, 240);
         ASSERT_EQ(gGameMode, STATE_MAP);
         CentreViewOnHex(9, 6);
         Pump();
@@ -41,7 +41,7 @@ TEST_F(ScreensReference, MapScreenPanelsLookAsTheirReferencesInEachLanguage) {
         ASSERT_EQ(gGameMode, STATE_MAP);
 
         for (int guard = 0; guard < 40 && gGameMode != STATE_SCENARIO_END; guard++) {
-            if (gGameMode == STATE_TURN_START) Click(320, 240);
+            if (gGameMode == STATE_TURN_START) ClickThrough(320, 240);
             const Hotspot& end = gMainButtons[12];
             if (gGameMode == STATE_MAP) Click((end.x1 + end.x2) / 2, (end.y1 + end.y2) / 2);
         }
