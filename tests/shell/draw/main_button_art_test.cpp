@@ -122,6 +122,8 @@ const Use kUses[] = {
     {83, 25, 24, "deployment scroll thumb"},
 };
 
+void WriteContactSheets(const OwnedSheet& sheet, const char* dir);
+
 TEST_F(MainButtonSheet, EveryButtonOfTheMapScreenAndItsPanelsHasThreeLooksOfItsSize) {
     std::vector<Picture> normals;
     for (const Use& u : kUses) {
@@ -146,6 +148,8 @@ TEST_F(MainButtonSheet, EveryButtonOfTheMapScreenAndItsPanelsHasThreeLooksOfItsS
 }
 
 TEST_F(MainButtonSheet, ThePicturesOfTheScreenAreDrawnAndTheStrategicMapPressTurns) {
+    // VK_BUTTON_CONTACT=dir also writes the contact sheets and the assembled screens there, to look at.
+    if (const char* dir = std::getenv("VK_BUTTON_CONTACT")) WriteContactSheets(sheet, dir);
     const struct {
         int frame, w, h;
     } pictures[] = {{0, 640, 35}, {1, 40, 404}, {2, 40, 404},  {3, 640, 41},  {4, 35, 404},
@@ -247,9 +251,8 @@ void WritePpm(const std::string& path, const std::vector<uint8_t>& px, int w, in
         }
 }
 
-TEST_F(MainButtonSheet, ContactSheetsForLooking) {
-    const char* dir = std::getenv("VK_BUTTON_CONTACT");
-    if (!dir) GTEST_SKIP() << "set VK_BUTTON_CONTACT to a folder to write the pictures";
+// The pictures to look at: every button in its three looks, and the map screen assembled with each panel.
+void WriteContactSheets(const OwnedSheet& sheet, const char* dir) {
     // Buttons 22..91, each in its three looks, four to a row.
     {
         const int cw = 100, ch = 56, w = cw * 5, h = ch * 14;
@@ -336,4 +339,5 @@ TEST_F(MainButtonSheet, ContactSheetsForLooking) {
     SelectFont(before);
     std::free(font);
 }
+
 }  // namespace
