@@ -1073,14 +1073,29 @@ Pic Thumb(int w, int h, Look look) {
     return p;
 }
 
+// Under another screen's button table (the turn-start and scenario-end panels, the unit panel) the command column
+// is not drawn: the bars carry it greyed at its place, and on the map screen the buttons' own looks cover it.
+void BakeCommandColumn(Pic& p, int originX, int originY) {
+    const int shapes[13] = {22, 25, 36, 33, 46, 31, 30, 23, 42, 47, 49, 32, 38};
+    const std::vector<ButtonArt> buttons = Buttons();
+    for (int k = 0; k < 13; ++k)
+        for (const ButtonArt& b : buttons)
+            if (b.shape == shapes[k])
+                p.Blit(ButtonLook(b, Look::Disabled), kColumnX - originX, (k < 12 ? ColumnRowY(k) : 421) - originY);
+}
+
 }  // namespace
 
 std::vector<std::vector<uint8_t>> MainButtonFrames() {
     Frames s(400);
-    s.Set(0, TopBar());
+    Pic top = TopBar(), right = RightBar(), bottom = BottomBar();
+    BakeCommandColumn(top, 0, 0);
+    BakeCommandColumn(right, 600, 35);
+    BakeCommandColumn(bottom, 0, 439);
+    s.Set(0, top);
     s.Set(1, LeftBar());
-    s.Set(2, RightBar());
-    s.Set(3, BottomBar());
+    s.Set(2, right);
+    s.Set(3, bottom);
     s.Set(4, OptionsPanel());
     s.Set(5, SoundPanel());
     s.Set(6, ReplayPanel());
