@@ -1,6 +1,8 @@
 // The main map screen: the button bar, its dispatcher, the panels sliding over the map and the volume sliders.
 #include "screens/MainScreen.h"
 
+#include "screens/DeployPending.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -434,12 +436,7 @@ bool CanResupplyOwnUnit(const UnitRecord* unit) { return OwnUnit(unit) && CanRes
 bool CanReplaceOwnUnit(const UnitRecord* unit) { return OwnUnit(unit) && CanReplaceUnit(unit); }
 
 // The units deployment would list: the active player's units off the map that are not later reinforcements.
-bool CanDeployUnits() {
-    if (gActivePlayer < 0 || gActivePlayer > 3) return false;
-    for (const UnitRecord& u : gUnitTable[gActivePlayer])
-        if (u.state == 1 && u.arrivalTurn == 0) return true;
-    return false;
-}
+bool CanDeployUnits() { return BuildPlaceTable(gActivePlayer) > 0; }
 
 // ---------------------------------------------------------------------------------------------------------
 // The commands.

@@ -45,7 +45,6 @@ UnitRecord& Unit(int player, int slot) { return gUnitTable[player][slot]; }
 
 struct MapArea : BattleScreen {
     // Until the main screen's own table is merged, one record over the map view stands for its map area.
-    static inline Hotspot sMapArea[2];
     Hotspot* previousTable = nullptr;
 
     void SetUp() override {
@@ -75,23 +74,10 @@ struct MapArea : BattleScreen {
         Select(kInfantry);
         ClearRuleMessages();
     }
+    // The map screen's own table takes the clicks: its record 0 is the map area.
     static void InstallMapArea() {
-        sMapArea[0] = {uint16_t(HS_ENABLED | HS_VISIBLE),
-                       int16_t(gViewRect.left),
-                       int16_t(gViewRect.top),
-                       int16_t(gViewRect.right),
-                       int16_t(gViewRect.bottom),
-                       -1,
-                       -1,
-                       0,
-                       nullptr,
-                       nullptr,
-                       HandleMapClick,
-                       HandleMapRightClick,
-                       UpdateMapHover};
-        sMapArea[1] = {};
-        sMapArea[1].flags = HS_END;
-        SetHotspotList(sMapArea);
+        ASSERT_EQ(gHotspotList, gMainButtons);
+        ASSERT_TRUE(gMainButtons[0].flags & HS_ENABLED);
     }
     static void EnterState(int state) {
         SetGameState(state, true);
