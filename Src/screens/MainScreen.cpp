@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "saves/Saves.h"
 #include "screens/ChatPending.h"
+#include "screens/DeployPending.h"
 #include "screens/MapClick.h"
 #include "screens/StatusPanel.h"
 #include "shell/Button.h"
