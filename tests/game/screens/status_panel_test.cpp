@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BattleScreen.h"
+#include "shell/Hotspot.h"
 #include "platform/Clock.h"
 #include "net/ReplayStatePending.h"
 #include "saves/CampaignPending.h"
@@ -88,12 +89,12 @@ struct StatusPanelScreen : BattleScreen {
         ExpectBoxShows(230, minor);
     }
 
-    // A click on the map where the panel leaves it.
-    static void ClickPanel() { Click(320, 150); }
-    // What the end-turn button does for a player at this machine.
+    // A click on the map where the panel leaves it (and on the arrival notice the map may show next).
+    static void ClickPanel() { ClickThrough(320, 150); }
+    // The end-turn button of the map screen.
     static void EndTurn() {
-        if (EndPlayerTurn(false) == -1) StartNewTurn(1, false);
-        Pump();
+        const Hotspot& b = gMainButtons[12];
+        Click((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
     }
     // Plays on (every player ending at once) until the turn-start panel of player 0 at `turn` is up.
     static void PlayToTurn(int turn) {
