@@ -46,7 +46,6 @@
 
 int32_t gLoadSaveReturnMode = 4;
 uint16_t gOpenPanels = 0;
-uint8_t gUnitsHidden = 0;
 uint8_t gEmailGame = 0;
 int16_t gMusicLevel = 10, gEffectsLevel = 10;
 

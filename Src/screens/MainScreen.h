@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "shell/Hotspot.h"
+#include "view/Sprite.h"
 #include "world/Hooks.h"
 
 struct UnitRecord;
@@ -24,7 +25,6 @@ bool CanResupplyOwnUnit(const UnitRecord* unit);
 bool CanReplaceOwnUnit(const UnitRecord* unit);
 // Shared with the map clicks, the panels and the status panels.
 extern uint16_t gOpenPanels;  // 1 options, 2 sound, 4 replay, 8 chat
-extern uint8_t gUnitsHidden;
 bool DrawMainFrame();
 bool DrawMainFrameIfDirty();
 void DrawMainButtonBackground(int index);

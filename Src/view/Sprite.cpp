@@ -26,6 +26,7 @@
 #include "world/WorldPending.h"
 #include "platform/Banned.h"
 
+uint8_t gUnitsHidden = 0;
 uint8_t gShowUnitIcons = 1;
 
 const ExplosionType gExplosionTypes[kExplosionTypeCount] = {
@@ -217,7 +218,8 @@ void ViewDrawAllObjectsOnMap(bool keepMapImage, bool callHook) {
             drawn = false;
         } else if (o.kind == OBJ_KIND_UNIT) {
             const UnitRecord* u = GetUnit(o.player, o.slot);
-            if (!u || u->state <= 1 || ((o.flags & OBJ_HIDDEN) && gFogOfWar) || !(o.flags & OBJ_IN_USE))
+            // Hidden units stay hidden through every redraw until the switch shows them again.
+            if (gUnitsHidden || !u || u->state <= 1 || ((o.flags & OBJ_HIDDEN) && gFogOfWar) || !(o.flags & OBJ_IN_USE))
                 drawn = false;
             else
                 drawn = (gActivePlayer >= 0 && gActivePlayer < kMaxPlayers && u->side == gViewSide) ||

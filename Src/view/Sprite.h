@@ -6,6 +6,7 @@
 
 struct UnitRecord;
 
+extern uint8_t gUnitsHidden;    // the map screen hides every unit sprite until they are shown again
 extern uint8_t gShowUnitIcons;  // draw the strength, leader and may-attack icons on units
 
 struct ExplosionType {

@@ -8,6 +8,7 @@
 #include "shell/Font.h"
 #include "shell/Gui.h"
 #include "shell/Text.h"
+#include "view/Object.h"
 #include "view/Shading.h"
 #include "world/CompleteMove.h"
 #include "world/EmailTurn.h"
@@ -437,6 +438,10 @@ TEST_F(MainScreen, OptionAndSoundSwitchesShowTheirStateAsCheckMarks) {
     Press(17);
     EXPECT_TRUE(gUnitsHidden);
     EXPECT_TRUE(gMainButtons[17].flags & HS_CHECKED);
+    // A redraw of the objects (as a selection makes) keeps them hidden.
+    DrawAllObjectsOnMap(0, 1);
+    for (const UnitRecord& u : gUnitTable[gActivePlayer])
+        if (u.state >= 2 && u.mapObject >= 0) EXPECT_FALSE(gMapObjects[u.mapObject].flags & OBJ_DRAWN);
     Press(17);
     EXPECT_FALSE(gUnitsHidden);
     EXPECT_FALSE(gMainButtons[17].flags & HS_CHECKED);
