@@ -441,7 +441,9 @@ TEST_F(MainScreen, OptionAndSoundSwitchesShowTheirStateAsCheckMarks) {
     // A redraw of the objects (as a selection makes) keeps them hidden.
     DrawAllObjectsOnMap(0, 1);
     for (const UnitRecord& u : gUnitTable[gActivePlayer])
-        if (u.state >= 2 && u.mapObject >= 0) EXPECT_FALSE(gMapObjects[u.mapObject].flags & OBJ_DRAWN);
+        if (u.state >= 2 && u.mapObject >= 0) {
+            EXPECT_FALSE(gMapObjects[u.mapObject].flags & OBJ_DRAWN);
+        }
     Press(17);
     EXPECT_FALSE(gUnitsHidden);
     EXPECT_FALSE(gMainButtons[17].flags & HS_CHECKED);
