@@ -92,9 +92,19 @@ TurnStartTexts ComposeTurnStartTexts() {
 // The picture's pane with its top at `top`, cut off by the bottom bar.
 RasterPane PanelPane(int top) { return RasterPane{&gMainBufferWindow, kPanelX, top, kPanelRight, kPanelFloor}; }
 
+// The scenario end has a plate of its own in frame 1; a sheet without it (older data, where frame 1 is a one-pixel
+// filler or missing) shows the turn-start plate instead.
+int PanelPictureFrame() {
+    if (gGameMode != STATE_SCENARIO_END || gTurnPlateShapes.count < 2) return 0;
+    int w = 0, h = 0, w0 = 0, h0 = 0;
+    GetFrameSize(1, &gTurnPlateShapes, &w, &h);
+    GetFrameSize(0, &gTurnPlateShapes, &w0, &h0);
+    return w == w0 && h == h0 ? 1 : 0;
+}
+
 bool DrawPanelPicture(int top) {
     const RasterPane pane = PanelPane(top);
-    return DrawShapeFrame(&pane, &gTurnPlateShapes, 0, 0, 0);
+    return DrawShapeFrame(&pane, &gTurnPlateShapes, PanelPictureFrame(), 0, 0);
 }
 
 // At rest the boxes print as the table places them (each restores its part of the panel); while the panel moves

@@ -62,6 +62,9 @@ struct BattleScreen : ::testing::Test {
         gNetworkGame = 0;
         gLocalPlayer = 255;
         gFogOfWar = 1;
+        // Each battle opens on the map's top left corner, whatever the one before left.
+        gMapScrollX = gMapScrollY = 0;
+        gMapMoved = 1;
         StartGame(true);
         Pump();
     }

@@ -13,6 +13,8 @@
 #include "screens/StatusPanel.h"
 #include "shell/Draw.h"
 #include "shell/Font.h"
+#include "shell/Init.h"
+#include "shell/Shape.h"
 #include "shell/Text.h"
 #include "world/CompleteMove.h"
 #include "world/Equipment.h"
@@ -68,16 +70,22 @@ struct StatusPanelScreen : BattleScreen {
         EXPECT_TRUE(SameIn(shown, expected, b.x1, b.y1, b.x2, b.y2)) << "box " << box << " does not read " << text;
     }
 
-    // The scenario end's one line, centred on x 320 at y 340 over the panel's band.
-    static void ExpectWinnerLine(const std::string& text) {
+    // The scenario end's panel as it should stand: the plate's `frame` at (40, 303) and the one line centred on
+    // x 320 at y 340 over its band.
+    static void ExpectWinnerLine(const std::string& text, int frame = 1) {
         const std::vector<uint8_t> shown = Screen();
-        RepaintTextBox(222);
+        {
+            DrawLockGuard guard(DrawLock());
+            const RasterPane plate{&gMainBufferWindow, 40, 303, 599, 438};
+            ASSERT_TRUE(DrawShapeFrame(&plate, &gTurnPlateShapes, frame, 0, 0));
+        }
         const int x = 320 - GetTextWidth(text.c_str()) / 2;
         SetTextColour(0);
         PrintTextAt(x + 1, 341, &gScreenPane, "%s", text.c_str());
         SetTextColour(232);
         PrintTextAt(x, 340, &gScreenPane, "%s", text.c_str());
-        EXPECT_TRUE(SameIn(shown, Screen(), 54, 340, 585, 348)) << "the winner line does not read " << text;
+        EXPECT_TRUE(SameIn(shown, Screen(), 40, 303, 599, 438))
+            << "the panel is not plate " << frame << " reading " << text;
     }
 
     static void ExpectDeadlines(const char* brilliant, const char* normal, const char* minor) {
@@ -391,4 +399,45 @@ TEST_F(StatusPanelScreen, TakingTheLastVictoryHexEndsTheBattleWithTheTakersVicto
     ExpectWinnerLine("Axis Brilliant Victory");
     ClickPanel();
     EXPECT_EQ(gGameMode, STATE_START);
+}
+
+TEST_F(StatusPanelScreen, TheScenarioEndHasAPlateOfItsOwnAndOlderSheetsShowTheTurnPlate) {
+    StartBattle("bridgehead");
+    const ShapeSheet loaded = gTurnPlateShapes;
+    // The turn plate of the loaded sheet, as a frame of its own.
+    std::vector<uint8_t> pixels(560 * 136, 255);
+    RasterWindow window{pixels.data(), 559, 135, 0, 0};
+    const RasterPane pane{&window, 0, 0, 559, 135};
+    ASSERT_TRUE(DrawShapeFrame(&pane, &loaded, 0, 0, 0));
+    const std::vector<uint8_t> turnPlate = EncodeShapeBlock(pixels.data(), 560, 136, 560, 255, 0, 0);
+    const uint8_t filler = 220;
+    struct Case {
+        const char* sheet;
+        std::vector<std::vector<uint8_t>> frames;  // empty: the data set's own
+        int shown;
+    } cases[] = {
+        {"the data set's sheet", {}, 1},
+        {"an older sheet of one frame", {turnPlate}, 0},
+        {"an older sheet whose frame 1 is a one-pixel filler",
+         {turnPlate, EncodeShapeBlock(&filler, 1, 1, 1, 255, 0, 0)},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        std::vector<uint8_t> file;
+        if (!c.frames.empty()) {
+            file = BuildShapeFile(c.frames);
+            gTurnPlateShapes =
+                ShapeSheet{file.data(), GetShapeCount(file.data(), int32_t(file.size())), int32_t(file.size())};
+        }
+        StartBattle("bridgehead");
+        Move(320, 150);
+        OwnVictoryHexes(1, 1);
+        ShowScenarioEnd();
+        ASSERT_EQ(gGameMode, STATE_SCENARIO_END);
+        ExpectWinnerLine("Allies Brilliant Victory", c.shown);
+        ClickPanel();
+        EXPECT_EQ(gGameMode, STATE_START);
+        gTurnPlateShapes = loaded;
+    }
 }

@@ -69,7 +69,8 @@ TEST_F(Archive, EverySheetHasTheFramesTheScreensUse) {
         int frame, w, h;
     } sizes[] = {{"mainbutn.shp", 0, 640, 35}, {"mainbutn.shp", 3, 640, 41}, {"mainbutn.shp", 7, 560, 105},
                  {"flags1.shp", 0, 20, 13},    {"flags1.shp", 25, 20, 13},   {"hex.shp", 0, 60, 50},
-                 {"textbox.shp", 8, 640, 480}, {"turnplt.shp", 0, 560, 136}, {"turnplt.shp", 48, 560, 136}};
+                 {"textbox.shp", 8, 640, 480}, {"turnplt.shp", 0, 560, 136}, {"turnplt.shp", 1, 560, 136},
+                 {"turnplt.shp", 48, 560, 136}};
     for (const Size& s : sizes) {
         OwnedSheet sheet;
         sheet.Set(Member(s.name));
