@@ -191,15 +191,6 @@ bool IsDeployState(int32_t state) {
     return state == STATE_DEPLOY || state == STATE_EDIT_DEPLOY_HEX || state == STATE_EDIT_DEPLOY_SCEN;
 }
 
-// The viewport and the map area record fitted to the panels now open.
-void FitViewportToPanels() {
-    const int right = (gOpenPanels & (PANEL_OPTIONS | PANEL_SOUND)) ? kSidePanelLeft - 1 : kMapRight;
-    const int bottom = (gOpenPanels & PANEL_CHAT) ? kChatPanelTop - 1 : kMapBottom;
-    SetViewport(kMapLeft, kMapTop, right, bottom, false);
-    B(0).x2 = int16_t(gViewRect.right);
-    B(0).y2 = int16_t(gViewRect.bottom);
-}
-
 void ShowFrame() {
     DrawCursor();
     PresentDirty(false);
@@ -275,6 +266,14 @@ int ThumbLevel(int top, int first, int last, int base) {
     return 10;
 }
 }  // namespace
+
+void FitViewportToPanels() {
+    const int right = (gOpenPanels & (PANEL_OPTIONS | PANEL_SOUND)) ? kSidePanelLeft - 1 : kMapRight;
+    const int bottom = (gOpenPanels & PANEL_CHAT) ? kChatPanelTop - 1 : kMapBottom;
+    SetViewport(kMapLeft, kMapTop, right, bottom, false);
+    B(0).x2 = int16_t(gViewRect.right);
+    B(0).y2 = int16_t(gViewRect.bottom);
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Set-up and drawing.

@@ -30,6 +30,8 @@ bool DrawMainFrameIfDirty();
 void DrawMainButtonBackground(int index);
 void CloseChatPanelAndLoop();
 void RefreshHoverAfterPanel();
+// The map window and the map area record fitted to the panels now open.
+void FitViewportToPanels();
 bool CentreViewOnStrategicPoint(int x, int y);
 bool StrategicPointToHex(int x, int y, int* column, int* row);
 // Installs the button refresh and the play-mode questions the rules ask.

@@ -208,6 +208,8 @@ void SlideStatusPanel() {
     }
     const bool out = gStatusPanelShown != 0;
     gStatusPanelShown = 0;
+    // A battle's first panel comes before the map screen was ever set up: the map window is fitted first.
+    if (!out) FitViewportToPanels();
     for (int offset = 0; offset < kSlide + kSlideStep; offset += kSlideStep) {
         const int step = std::min(offset, kSlide);
         const int top = out ? kPanelY + step : kPanelFloor - step;
