@@ -1,0 +1,10 @@
+// Purchase, upgrade and sale of units.
+#pragma once
+
+#include <cstdint>
+
+#include "world/Hooks.h"
+
+void InitPurchaseScreen();
+void DrawPurchaseScreen();
+void LeavePurchaseScreen();
