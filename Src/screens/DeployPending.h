@@ -1,6 +1,4 @@
-// The deployment list the turn-start panel asks for, until the deployment screen lands.
+// The deployment list the turn-start panel and the map's deploy button ask for.
 #pragma once
 
-// Lists the player's units that wait off the map to be deployed (not later reinforcements) in gPlaceTable and
-// answers their count. Until deployment lands the list keeps slot order and marks nothing for taking back.
-int BuildPlaceTable(int player);
+#include "screens/Deploy.h"
