@@ -44,7 +44,8 @@ int16_t gPlaceLastPlaced = -1;
 uint8_t gDeployPanelOpen = 0;
 uint8_t gEntrenchEditMode = 0;
 
-const int8_t gClassSortOrder[kClassCount] = {-1, 6, 0, 3, 1, 5, -1, -1, 2, 4, 7, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+const int8_t gClassSortOrder[kClassCount] = {-1, 6,  0,  3,  1,  5,  -1, -1, 2,  4,  7,
+                                             8,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
 constexpr int kPanelLeft = 467, kPanelTop = 35, kPanelRight = 599, kPanelBottom = 438;
@@ -81,10 +82,10 @@ void PressDone() { CloseDeployPanel(); }
 constexpr uint16_t kBar = HS_PRE_DRAW;
 constexpr uint16_t kRow = HS_PRE_DRAW | HS_POST_DRAW | HS_HOVER_THROUGH;
 constexpr uint16_t kHidden = HS_HOVER_THROUGH;
-#define ROW(k)                                                                                                   \
-    Hotspot {                                                                                                    \
-        kRow, 478, int16_t(37 + 50 * (k)), 565, int16_t(85 + 50 * (k)), 80, -1, 0, DeployButtonBackground,     \
-            DeployRowIcon, ClickPlaceListRow, RightClickDeployRow, HoverDeployList                               \
+#define ROW(k)                                                                                             \
+    Hotspot {                                                                                              \
+        kRow, 478, int16_t(37 + 50 * (k)), 565, int16_t(85 + 50 * (k)), 80, -1, 0, DeployButtonBackground, \
+            DeployRowIcon, ClickPlaceListRow, RightClickDeployRow, HoverDeployList                         \
     }
 }  // namespace
 
@@ -114,8 +115,8 @@ Hotspot gDeployButtons[21] = {
     ROW(7),
     {kHidden | kBar | HS_ON_PRESS, 573, 38, 597, 62, 81, -1, 0, DeployButtonBackground, nullptr, ScrollDeployListUp,
      nullptr, nullptr},
-    {kHidden | kBar | HS_ON_PRESS, 573, 412, 597, 436, 82, -1, 0, DeployButtonBackground, nullptr,
-     ScrollDeployListDown, nullptr, nullptr},
+    {kHidden | kBar | HS_ON_PRESS, 573, 412, 597, 436, 82, -1, 0, DeployButtonBackground, nullptr, ScrollDeployListDown,
+     nullptr, nullptr},
     {kHidden | kBar | HS_KEEP_PRESS, 573, 62, 597, 86, 83, -1, 0, DeployButtonBackground, nullptr, nullptr, nullptr,
      HoverDeployList},
     {kHidden, 573, 62, 597, 412, -1, -1, 0, nullptr, nullptr, ClickDeployTrack, ClickDeployTrack, nullptr},
@@ -613,8 +614,7 @@ void HandleDeployMapClick() {
         return;
     }
     int x = 0, y = 0;
-    if (!ScreenToHex(gMouseX, gMouseY, &x, &y) || x < 0 || y < 0 || x >= gGameMap.width || y >= gGameMap.height)
-        return;
+    if (!ScreenToHex(gMouseX, gMouseY, &x, &y) || x < 0 || y < 0 || x >= gGameMap.width || y >= gGameMap.height) return;
     UnitRecord* picked = PickedUnit();
     int fp = -1, fs = -1;
     if (GetUnitAtHex(x, y, false, true, &fp, &fs)) {

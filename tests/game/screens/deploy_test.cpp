@@ -80,8 +80,12 @@ struct DeployScreen : BattleScreen {
         int count, selected, messages, air, sea;
         std::vector<uint8_t> states;
         static Snapshot Take() {
-            Snapshot s{gPlaceCount, gPlaceSelected, gRuleMessageCount, gScenario.players[0].airTransports,
-                       gScenario.players[0].seaTransports, {}};
+            Snapshot s{gPlaceCount,
+                       gPlaceSelected,
+                       gRuleMessageCount,
+                       gScenario.players[0].airTransports,
+                       gScenario.players[0].seaTransports,
+                       {}};
             for (const UnitRecord& u : gUnitTable[0]) s.states.push_back(u.state);
             return s;
         }
@@ -292,9 +296,9 @@ TEST_F(DeployScreen, TheListIsSortedByClassThenByTheNationsPlaceInThePlayersList
         int expectedKey;  // class order + 10 x the nation's place; a country outside the list adds nothing
     };
     const Waiting waiting[] = {
-        {CLASS_INFANTRY, 8, 6},    {CLASS_TANK, 3, 10},       {CLASS_TANK, 8, 0},      {CLASS_FIGHTER, 8, 7},
-        {CLASS_ARTILLERY, 8, 2},   {CLASS_ANTITANK, 3, 11},   {CLASS_RECON, 8, 3},     {CLASS_TANK, 8, 0},
-        {CLASS_AIR_DEFENSE, 8, 4}, {CLASS_FLAK, 8, 5},        {CLASS_TAC_BOMBER, 8, 8}, {CLASS_TRUCK, 8, -1},
+        {CLASS_INFANTRY, 8, 6},    {CLASS_TANK, 3, 10},     {CLASS_TANK, 8, 0},       {CLASS_FIGHTER, 8, 7},
+        {CLASS_ARTILLERY, 8, 2},   {CLASS_ANTITANK, 3, 11}, {CLASS_RECON, 8, 3},      {CLASS_TANK, 8, 0},
+        {CLASS_AIR_DEFENSE, 8, 4}, {CLASS_FLAK, 8, 5},      {CLASS_TAC_BOMBER, 8, 8}, {CLASS_TRUCK, 8, -1},
         {CLASS_INFANTRY, 5, 6},
     };
     // Expected order of the slots, worked out from the keys: ascending, equal keys in slot order.
@@ -350,9 +354,16 @@ TEST_F(DeployScreen, TheDeploymentPanelLooksAsItsReferenceInEachLanguage) {
         UseLanguage(language);
         OpenDeployment(3);
         ASSERT_EQ(gGameMode, STATE_DEPLOY);
-        // The done button's help shows the screen's text.
-        const Hotspot& done = gDeployButtons[7];
-        Move((done.x1 + done.x2) / 2, (done.y1 + done.y2) / 2);
+        // One unit placed, and the mouse on it: the status lines name it and its hex in the language.
+        const std::vector<std::pair<int, int>> hexes = FreeDeployHexes();
+        ASSERT_FALSE(hexes.empty());
+        ClickHex(hexes[0].first, hexes[0].second);
+        ASSERT_EQ(gPlaceCount, 2);
+        int sx = 0, sy = 0;
+        ASSERT_TRUE(HexOnScreen(hexes[0].first, hexes[0].second, &sx, &sy));
+        // Over another hex first: the hover answers a new hex only, and the last language's run left it here.
+        Move(sx, sy + 60);
+        Move(sx, sy);
         CompareWithReference(std::string("map-deploy-") + tag + ".bmp", Screenshot());
         Key(VK_ESCAPE);
         ASSERT_EQ(gGameMode, STATE_MAP);
