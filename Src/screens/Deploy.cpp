@@ -70,11 +70,19 @@ void DeployRowIcon(int index) {
 void PressNextPlayer() { SelectNextDeployPlayer(); }
 void PressEntrench() { ToggleEntrenchEditMode(); }
 void PressPurchase() { SetGameState(STATE_PURCHASE, true); }
-void PressAirLayer() { ToggleAirLayer(); }
+void PressAirLayer() {
+    ToggleAirLayer();
+    RedrawAll(true);
+}
+// The map's hover; leaving the list lets the next row entered show its name again.
+void MapHover() {
+    gHoveredRow = -1;
+    UpdateMapHover();
+}
 void PressStrategic() { ToggleDeployStrategicMap(); }
+// The grid and the layer set the pressed button's check mark themselves.
 void PressGrid() {
     ToggleHexGrid();
-    ToggleButtonChecked(6);
     RedrawAll(true);
 }
 void PressDone() { CloseDeployPanel(); }
@@ -91,7 +99,7 @@ constexpr uint16_t kHidden = HS_HOVER_THROUGH;
 
 Hotspot gDeployButtons[21] = {
     {HS_ENABLED, 40, 35, 599, 438, -1, -1, 0, nullptr, nullptr, HandleDeployMapClick, HandleDeployMapRightClick,
-     UpdateMapHover},
+     MapHover},
     {kHidden | kBar, 610, 31, 632, 53, 22, 33, 0, DeployButtonBackground, nullptr, PressNextPlayer, PressNextPlayer,
      Help},
     {kHidden | kBar, 610, 61, 632, 83, 25, 131, 0, DeployButtonBackground, nullptr, PressEntrench, PressEntrench, Help},
@@ -314,7 +322,7 @@ void SlideDeployPanel() {
         left = closing ? kPanelLeft + o : kPanelRight - o;
         {
             DrawLockGuard guard(DrawLock());
-            SetViewport(40, kPanelTop, left, gViewRect.bottom, false);
+            SetViewport(40, kPanelTop, std::min(left, kPanelRight), gViewRect.bottom, false);
             RedrawMapView();
             DrawActiveObjects();
             if (left < kPanelRight) {
@@ -332,10 +340,11 @@ void SlideDeployPanel() {
     B(0).x2 = int16_t(gViewRect.right);
     if (!closing) {
         for (int i = kFirstRow; i <= kThumb; i++) Show(i, true);
+        for (int i = kUp; i <= kTrack; i++) Enable(i, true);
         gDeployPanelOpen = 1;
         RefreshDeployListRows();
     } else {
-        for (int i = kFirstRow; i <= kLastRow; i++) Enable(i, false);
+        for (int i = kFirstRow; i <= kTrack; i++) Enable(i, false);
         gDeployPanelOpen = 0;
         gOpenPanels = gSavedPanels;
     }
@@ -552,7 +561,6 @@ void CloseDeployPanel() {
     const int32_t next = from == STATE_EDIT_DEPLOY_HEX    ? STATE_HEX_EDIT
                          : from == STATE_EDIT_DEPLOY_SCEN ? STATE_SCEN_EDIT
                                                           : STATE_MAP;
-    gPlaceSelected = -1;
     SetGameState(next, true);
     const int p = gActivePlayer;
     if (p < 0 || p > 3) return;

@@ -10,6 +10,7 @@
 #include "shell/Font.h"
 #include "shell/Hotspot.h"
 #include "shell/Text.h"
+#include "view/Shading.h"
 #include "world/Equipment.h"
 #include "world/Move.h"
 #include "world/Place.h"
@@ -368,4 +369,60 @@ TEST_F(DeployScreen, TheDeploymentPanelLooksAsItsReferenceInEachLanguage) {
         Key(VK_ESCAPE);
         ASSERT_EQ(gGameMode, STATE_MAP);
     }
+}
+
+TEST_F(DeployScreen, TheBarsButtonsToggleTheGridTheLayerAndTheStrategicMapWithTheirMarks) {
+    OpenDeployment(1);
+    struct Case {
+        int record;
+        uint8_t* flag;
+    } cases[] = {{6, &gHexGridOn}, {4, &gAirLayer}, {5, &gStrategicMap}};
+    for (const Case& c : cases) {
+        const uint8_t before = *c.flag;
+        ClickRecord(c.record);
+        EXPECT_EQ(*c.flag, before ? 0 : 1) << c.record;
+        EXPECT_EQ((gDeployButtons[c.record].flags & HS_CHECKED) != 0, *c.flag != 0) << c.record;
+        ClickRecord(c.record);
+        EXPECT_EQ(*c.flag, before) << c.record;
+        EXPECT_EQ((gDeployButtons[c.record].flags & HS_CHECKED) != 0, before != 0) << c.record;
+    }
+    EXPECT_EQ(gGameMode, STATE_DEPLOY);
+    // The editor's next-player and entrenchment buttons are not offered during play.
+    for (int record : {1, 2}) EXPECT_FALSE(gDeployButtons[record].flags & (HS_ENABLED | HS_VISIBLE)) << record;
+}
+
+TEST_F(DeployScreen, TheListScrollsByItsButtonsAndItsTrackWithTheThumbFollowing) {
+    StartBattle("bridgehead");
+    // Twelve units waiting: four rows beyond the eight shown, a thumb step of 350 / 4 pixels.
+    int made = 0;
+    for (UnitRecord& u : gUnitTable[0])
+        if (u.state == 0 && made < 12) {
+            u = gUnitTable[0][0];
+            u.slot = int16_t(&u - gUnitTable[0]);
+            u.state = 1;
+            u.arrivalTurn = 0;
+            u.flags = 0;
+            made++;
+        }
+    ASSERT_EQ(made, 12);
+    ClickThrough(320, 150);
+    ASSERT_EQ(gGameMode, STATE_DEPLOY);
+    ASSERT_EQ(gPlaceCount, 12);
+    for (int row = 8; row <= 15; row++) EXPECT_TRUE(gDeployButtons[row].flags & HS_ENABLED) << row;
+    EXPECT_EQ(+gDeployButtons[18].y1, 62);
+    ClickRecord(17);
+    EXPECT_EQ(gPlaceFirstRow, 1);
+    EXPECT_EQ(+gDeployButtons[18].y1, 62 + 87);
+    ClickRecord(16);
+    ClickRecord(16);
+    EXPECT_EQ(gPlaceFirstRow, 0);
+    // The track near its bottom shows the last eight; the thumb then rests at 388.
+    Click(585, 405);
+    EXPECT_EQ(gPlaceFirstRow, 4);
+    EXPECT_EQ(+gDeployButtons[18].y1, 388);
+    ClickRecord(17);
+    EXPECT_EQ(gPlaceFirstRow, 4);
+    // A click in the track's upper part: thumb top 150 lies in row 1's band 106..192.
+    Click(585, 150);
+    EXPECT_EQ(gPlaceFirstRow, 1);
 }
