@@ -426,3 +426,55 @@ TEST_F(DeployScreen, TheListScrollsByItsButtonsAndItsTrackWithTheThumbFollowing)
     Click(585, 150);
     EXPECT_EQ(gPlaceFirstRow, 1);
 }
+
+TEST_F(DeployScreen, AnAirborneUnitOnTheSeaIsAskedForAnAirTransportAndNoGivesItAShip) {
+    struct Case {
+        const char* answer;
+        int x, y;  // the message box's Yes or No button
+        bool air;
+    } cases[] = {{"No", 468, 123, false}, {"Yes", 430, 123, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        StartBattle("bridgehead");
+        UnitRecord* u = nullptr;
+        for (UnitRecord& r : gUnitTable[0])
+            if (r.state == 1 && r.arrivalTurn > 1 && gEquipment[r.ownEquipment].equipClass < CLASS_FIGHTER) {
+                r.arrivalTurn = 0;
+                u = &r;
+                break;
+            }
+        ASSERT_TRUE(u);
+        EquipmentRecord& own = gEquipment[u->ownEquipment];
+        const uint8_t transportable = own.transportable;
+        own.transportable = 3;
+        ClickThrough(320, 150);
+        ASSERT_EQ(gGameMode, STATE_DEPLOY);
+        const std::vector<std::pair<int, int>> hexes = FreeDeployHexes();
+        ASSERT_FALSE(hexes.empty());
+        const auto [x, y] = hexes[0];
+        gGameMap.hexes[y][x].terrain = TERRAIN_OCEAN;
+        gScenario.players[0].airTransports = 1;
+        gScenario.players[0].seaTransports = 1;
+        const int plane = FindTransport(u->country, u->side, false);
+        const int ship = FindTransport(u->country, u->side, true);
+        ASSERT_GE(plane, 0);
+        ASSERT_GE(ship, 0);
+        // The click on the sea, then the answer the box waits for.
+        int sx = 0, sy = 0;
+        ASSERT_TRUE(HexOnScreen(x, y, &sx, &sy));
+        InputMouseMove(sx, sy);
+        InputMouseButton(false, true);
+        InputMouseButton(false, false);
+        InputMouseMove(c.x, c.y);
+        InputMouseButton(false, true);
+        InputMouseButton(false, false);
+        Pump();
+        own.transportable = transportable;
+        EXPECT_EQ(gGameMode, STATE_DEPLOY);
+        EXPECT_EQ(gHotspotList, gDeployButtons);
+        ASSERT_EQ(+u->state, 2);
+        EXPECT_EQ(+u->embarkedTransport, c.air ? plane : ship);
+        EXPECT_EQ(+gScenario.players[0].airTransports, c.air ? 0 : 1);
+        EXPECT_EQ(+gScenario.players[0].seaTransports, c.air ? 1 : 0);
+    }
+}
