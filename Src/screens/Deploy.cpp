@@ -566,7 +566,10 @@ void CloseDeployPanel() {
     if (p < 0 || p > 3) return;
     for (int slot = 0; slot < kMaxUnits; slot++) {
         UnitRecord& u = gUnitTable[p][slot];
-        if (u.state >= 2) SpotHexesAround(GetSpottingRange(&u), u.x, u.y, u.side);
+        if (u.state < 2) continue;
+        SpotHexesAround(GetSpottingRange(&u), u.x, u.y, u.side);
+        // Taking back ends with the deployment: a unit that has moved since must not return with fresh moves.
+        u.flags &= ~uint32_t(UNIT_PLACED_NOW);
     }
     UpdateSpottedFlags(gPlayerSlots[p].side);
     if (next == STATE_MAP && gPlaceLastPlaced >= 0 && SetUnitActive(p, gPlaceLastPlaced, false)) {

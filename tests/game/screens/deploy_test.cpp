@@ -347,6 +347,12 @@ TEST_F(DeployScreen, DoneReturnsToTheMapWithTheUnitPlacedLastActive) {
     EXPECT_EQ(gGameMode, STATE_DEPLOY);
     EXPECT_EQ(gPlaceCount, 1);
     EXPECT_EQ(gDeployFromTurnStart, 0);
+    // The unit placed in the deployment that ended stays on the map.
+    CentreViewOnHex(hexes[0].first, hexes[0].second);
+    Pump();
+    ClickHex(hexes[0].first, hexes[0].second);
+    EXPECT_EQ(+gUnitTable[0][slot].state, 2);
+    EXPECT_EQ(gPlaceCount, 1);
 }
 
 TEST_F(DeployScreen, TheDeploymentPanelLooksAsItsReferenceInEachLanguage) {
