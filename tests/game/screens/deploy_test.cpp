@@ -7,6 +7,7 @@
 #include "BattleScreen.h"
 #include "../ReferencePicture.h"
 #include "screens/Deploy.h"
+#include "screens/UnitPanel.h"
 #include "shell/Font.h"
 #include "shell/Hotspot.h"
 #include "shell/Text.h"
@@ -364,6 +365,8 @@ TEST_F(DeployScreen, TheDeploymentPanelLooksAsItsReferenceInEachLanguage) {
         // One unit placed, and the mouse on it: the status lines name it and its hex in the language.
         const std::vector<std::pair<int, int>> hexes = FreeDeployHexes();
         ASSERT_FALSE(hexes.empty());
+        // The facing given to placed units lasts the whole game; the picture's unit faces the first way.
+        gPlaceFacing = 0;
         ClickHex(hexes[0].first, hexes[0].second);
         ASSERT_EQ(gPlaceCount, 2);
         int sx = 0, sy = 0;
@@ -483,4 +486,20 @@ TEST_F(DeployScreen, AnAirborneUnitOnTheSeaIsAskedForAnAirTransportAndNoGivesItA
         EXPECT_EQ(+gScenario.players[0].airTransports, c.air ? 0 : 1);
         EXPECT_EQ(+gScenario.players[0].seaTransports, c.air ? 1 : 0);
     }
+}
+
+TEST_F(DeployScreen, ARightClickOnARowShowsTheUnitsPanelAndClosingItReturnsToTheListAsItWas) {
+    OpenDeployment(3);
+    const Hotspot& row = gDeployButtons[9];
+    Click((row.x1 + row.x2) / 2, (row.y1 + row.y2) / 2, true);
+    ASSERT_EQ(gGameMode, STATE_UNIT_INFO);
+    EXPECT_EQ(gInfoPanelUnit, GetUnit(0, gPlaceTable[1].slot));
+    Key(VK_ESCAPE);
+    EXPECT_EQ(gGameMode, STATE_DEPLOY);
+    EXPECT_EQ(gHotspotList, gDeployButtons);
+    EXPECT_TRUE(gDeployPanelOpen);
+    EXPECT_EQ(gPlaceCount, 3);
+    EXPECT_EQ(gPlaceSelected, gPlaceTable[1].slot);
+    EXPECT_TRUE(gDeployButtons[9].flags & HS_CHECKED);
+    EXPECT_EQ(gViewRect.right, 466);
 }
