@@ -91,8 +91,23 @@ void ShieldSil(Pic& p, int cx, int cy, uint8_t c) {
 
 // Pictograms of the value icons, drawn on a plate of their section's colour.
 enum class Value {
-    Fuel, Ammo, Range, Initiative, Spotting, Move, Experience, Strength, Entrench,
-    Hard, Soft, Air, Naval, GroundDef, AirDef, CloseDef, RangeDef
+    Fuel,
+    Ammo,
+    Range,
+    Initiative,
+    Spotting,
+    Move,
+    Experience,
+    Strength,
+    Entrench,
+    Hard,
+    Soft,
+    Air,
+    Naval,
+    GroundDef,
+    AirDef,
+    CloseDef,
+    RangeDef
 };
 void DrawValue(Pic& p, Value v, int x, int y) {
     const bool attack = v >= Value::Hard && v <= Value::Naval, defence = v >= Value::GroundDef;
@@ -100,8 +115,7 @@ void DrawValue(Pic& p, Value v, int x, int y) {
     const int cx = x + 12, cy = y + 12;
     switch (v) {
         case Value::Fuel:
-            Outlined(p, {{cx - 6, cy - 6}, {cx + 3, cy - 6}, {cx + 6, cy - 3}, {cx + 6, cy + 8}, {cx - 6, cy + 8}},
-                     27);
+            Outlined(p, {{cx - 6, cy - 6}, {cx + 3, cy - 6}, {cx + 6, cy - 3}, {cx + 6, cy + 8}, {cx - 6, cy + 8}}, 27);
             p.Line(cx - 4, cy - 1, cx + 4, cy + 6, 30);
             p.Line(cx + 4, cy - 1, cx - 4, cy + 6, 30);
             p.Fill(cx + 3, cy - 9, cx + 5, cy - 6, GREY);
@@ -123,9 +137,9 @@ void DrawValue(Pic& p, Value v, int x, int y) {
             DrawIcon(p, Icon::Star, cx + 6, cy + 2, cx + 11, cy + 7, 105);
             break;
         case Value::Initiative:
-            Outlined(p, {{cx + 2, cy - 9}, {cx - 5, cy + 1}, {cx, cy + 1}, {cx - 3, cy + 9}, {cx + 5, cy - 2},
-                         {cx, cy - 2}},
-                     108);
+            Outlined(
+                p, {{cx + 2, cy - 9}, {cx - 5, cy + 1}, {cx, cy + 1}, {cx - 3, cy + 9}, {cx + 5, cy - 2}, {cx, cy - 2}},
+                108);
             break;
         case Value::Spotting:
             for (int s = -1; s <= 1; s += 2) {
@@ -141,8 +155,14 @@ void DrawValue(Pic& p, Value v, int x, int y) {
             p.Fill(cx - 10, cy + 2, cx + 6, cy + 8, FACE_DEEP);
             p.Box(cx - 10, cy + 2, cx + 6, cy + 8, INK);
             for (int wx = cx - 7; wx <= cx + 3; wx += 5) p.Disc(wx, cy + 5, 2, kIcon);
-            Outlined(p, {{cx - 4, cy - 6}, {cx + 4, cy - 6}, {cx + 4, cy - 9}, {cx + 10, cy - 4}, {cx + 4, cy + 1},
-                         {cx + 4, cy - 2}, {cx - 4, cy - 2}},
+            Outlined(p,
+                     {{cx - 4, cy - 6},
+                      {cx + 4, cy - 6},
+                      {cx + 4, cy - 9},
+                      {cx + 10, cy - 4},
+                      {cx + 4, cy + 1},
+                      {cx + 4, cy - 2},
+                      {cx - 4, cy - 2}},
                      kIcon);
             break;
         case Value::Experience:
@@ -251,11 +271,10 @@ Pic Background(bool transport) {
     Sunk(p, kColumn - 6, 119 + 25, kColumn + 30, 119 + 37, FACE_DEEP);  // move, under the class icon
     const Value row2[4] = {Value::Move, Value::Experience, Value::Strength, Value::Entrench};
     for (int k = 1; k < 4; ++k) ValueIcon(p, row2[k], k, 164);
-    // The class picture's plate: the class name goes under it.
+    // The class picture (its help names the class; the name plate prints it too).
     Tile(p, kColumn, 164, kColumn + 24, 188, kSteelPlate);
     ManSil(p, kColumn + 6, 177, kIcon);
     TankSil(p, kColumn + 15, 181, kIcon);
-    Sunk(p, kColumn - 6, 164 + 25, kColumn + 30, 164 + 37, FACE_DEEP);
     const Value row3[8] = {Value::Hard,      Value::Soft,   Value::Air,      Value::Naval,
                            Value::GroundDef, Value::AirDef, Value::CloseDef, Value::RangeDef};
     for (int k = 0; k < 8; ++k) ValueIcon(p, row3[k], k, 221);
@@ -268,13 +287,14 @@ Pic Background(bool transport) {
     p.Bevel(238, 264, 328, 328, FACE_DARK, FACE_LIGHT, 1);
     for (int k = 0; k < 4; ++k) {
         const int x = kColumn + 39 * k;
-        Sunk(p, x - 6, 341 + 25, x + 30, 341 + 37, FACE_DEEP);
+        if (k < 3) Sunk(p, x - 6, 341 + 25, x + 30, 341 + 37, FACE_DEEP);
         Sunk(p, x - 6, 398 + 25, x + 30, 398 + 37, FACE_DEEP);
     }
     if (transport) {
         ValueIcon(p, Value::Fuel, 1, 341);
         ValueIcon(p, Value::Spotting, 2, 341);
-        ValueIcon(p, Value::Move, 3, 341);
+        Tile(p, kColumn + 117, 341, kColumn + 141, 365, kSteelPlate);
+        DrawIcon(p, Icon::Truck, kColumn + 119, 345, kColumn + 139, 361, kIcon);
         const Value defs[4] = {Value::GroundDef, Value::AirDef, Value::CloseDef, Value::RangeDef};
         for (int k = 0; k < 4; ++k) ValueIcon(p, defs[k], k, 398);
     } else {
@@ -296,8 +316,7 @@ Pic Background(bool transport) {
     Section(p, 440, 176, 636, 280);
     for (int r = 0; r < 5; ++r) {
         Sunk(p, 443, 199 + 15 * r, 521, 212 + 15 * r, 219);
-        for (int k = 0; k < 5; ++k)
-            p.Box(524 + 23 * k, 200 + 15 * r, 545 + 23 * k, 213 + 15 * r, 220);
+        for (int k = 0; k < 5; ++k) p.Box(524 + 23 * k, 200 + 15 * r, 545 + 23 * k, 213 + 15 * r, 220);
     }
     // Kills: two rows of four.
     Section(p, 436, 326, 600, 408);

@@ -34,8 +34,8 @@ constexpr uint16_t kButton = HS_ENABLED | HS_VISIBLE | HS_PRE_DRAW;
 constexpr uint8_t kShadow = 15, kInk = 227, kAwardInk = 109;
 
 Hotspot Icon(int x, int y, int text) {
-    return {0, int16_t(x), int16_t(y), int16_t(x + 24), int16_t(y + 24), -1, int16_t(text), 0,
-            nullptr, nullptr, nullptr, nullptr, ShowInspectHoverHelp};
+    return {0,       int16_t(x), int16_t(y), int16_t(x + 24), int16_t(y + 24),     -1, int16_t(text), 0,
+            nullptr, nullptr,    nullptr,    nullptr,         ShowInspectHoverHelp};
 }
 Hotspot Award(int k, int r) {
     const int x = kInspectAwardX + 23 * k, y = kInspectAwardY + 15 * r;
@@ -70,29 +70,71 @@ Hotspot gInspectButtons[kInspectButtonCount + 1] = {
     // Equipment: class, supply and sight; movement, experience, strength, entrenchment; attack and defence.
     {kShown, kInspectColumnX, 119, kInspectColumnX + 24, 143, 182, 80, 0, nullptr, nullptr, nullptr, nullptr,
      ShowInspectHoverHelp},
-    Icon(kInspectColumnX + 39, 119, 68), Icon(kInspectColumnX + 78, 119, 69), Icon(kInspectColumnX + 117, 119, 70),
-    Icon(kInspectColumnX + 156, 119, 71), Icon(kInspectColumnX + 195, 119, 72), Icon(kInspectColumnX, 164, 188),
-    Icon(kInspectColumnX + 39, 164, 186), Icon(kInspectColumnX + 78, 164, 185), Icon(kInspectColumnX + 117, 164, 198),
-    Icon(kInspectColumnX, 221, 81), Icon(kInspectColumnX + 39, 221, 82), Icon(kInspectColumnX + 78, 221, 83),
-    Icon(kInspectColumnX + 117, 221, 84), Icon(kInspectColumnX + 156, 221, 85), Icon(kInspectColumnX + 195, 221, 86),
-    Icon(kInspectColumnX + 234, 221, 87), Icon(kInspectColumnX + 273, 221, 88),
+    Icon(kInspectColumnX + 39, 119, 68),
+    Icon(kInspectColumnX + 78, 119, 69),
+    Icon(kInspectColumnX + 117, 119, 70),
+    Icon(kInspectColumnX + 156, 119, 71),
+    Icon(kInspectColumnX + 195, 119, 72),
+    Icon(kInspectColumnX, 164, 188),
+    Icon(kInspectColumnX + 39, 164, 186),
+    Icon(kInspectColumnX + 78, 164, 185),
+    Icon(kInspectColumnX + 117, 164, 198),
+    Icon(kInspectColumnX, 221, 81),
+    Icon(kInspectColumnX + 39, 221, 82),
+    Icon(kInspectColumnX + 78, 221, 83),
+    Icon(kInspectColumnX + 117, 221, 84),
+    Icon(kInspectColumnX + 156, 221, 85),
+    Icon(kInspectColumnX + 195, 221, 86),
+    Icon(kInspectColumnX + 234, 221, 87),
+    Icon(kInspectColumnX + 273, 221, 88),
     {HS_VISIBLE | HS_POST_DRAW, 244, 265, 324, 325, -1, -1, 0, nullptr, DrawInspectHotspot, nullptr, nullptr,
      ShowInspectHoverHelp},
     // Transport: class, fuel, sight and movement; the four defences.
     {kShown, kInspectColumnX, 341, kInspectColumnX + 24, 365, 182, 80, 0, nullptr, nullptr, nullptr, nullptr,
      ShowInspectHoverHelp},
-    Icon(kInspectColumnX + 39, 341, 68), Icon(kInspectColumnX + 78, 341, 72), Icon(kInspectColumnX + 117, 341, 188),
-    Icon(kInspectColumnX, 398, 85), Icon(kInspectColumnX + 39, 398, 86), Icon(kInspectColumnX + 78, 398, 87),
+    Icon(kInspectColumnX + 39, 341, 68),
+    Icon(kInspectColumnX + 78, 341, 72),
+    Icon(kInspectColumnX + 117, 341, 188),
+    Icon(kInspectColumnX, 398, 85),
+    Icon(kInspectColumnX + 39, 398, 86),
+    Icon(kInspectColumnX + 78, 398, 87),
     Icon(kInspectColumnX + 117, 398, 88),
     {0, 350, 117, 374, 157, 169, -1, 0, nullptr, nullptr, nullptr, nullptr, ShowInspectHoverHelp},
     {0, 391, 117, 415, 157, 170, -1, 0, nullptr, nullptr, nullptr, nullptr, ShowInspectHoverHelp},
-    Award(0, 0), Award(1, 0), Award(2, 0), Award(3, 0), Award(4, 0), Award(0, 1), Award(1, 1), Award(2, 1),
-    Award(3, 1), Award(4, 1), Award(0, 2), Award(1, 2), Award(2, 2), Award(3, 2), Award(4, 2), Award(0, 3),
-    Award(1, 3), Award(2, 3), Award(3, 3), Award(4, 3), Award(0, 4), Award(1, 4), Award(2, 4), Award(3, 4),
+    Award(0, 0),
+    Award(1, 0),
+    Award(2, 0),
+    Award(3, 0),
+    Award(4, 0),
+    Award(0, 1),
+    Award(1, 1),
+    Award(2, 1),
+    Award(3, 1),
+    Award(4, 1),
+    Award(0, 2),
+    Award(1, 2),
+    Award(2, 2),
+    Award(3, 2),
+    Award(4, 2),
+    Award(0, 3),
+    Award(1, 3),
+    Award(2, 3),
+    Award(3, 3),
+    Award(4, 3),
+    Award(0, 4),
+    Award(1, 4),
+    Award(2, 4),
+    Award(3, 4),
     Award(4, 4),
     // Kills in the dossier's categories: flak, antitank, artillery, infantry; recon, tank, fighter, bomber.
-    Kill(0, 0, 138), Kill(1, 0, 137), Kill(2, 0, 141), Kill(3, 0, 134), Kill(0, 1, 136), Kill(1, 1, 135),
-    Kill(2, 1, 143), Kill(3, 1, 144),
+    Kill(0, 0, 138),
+    Kill(1, 0, 137),
+    Kill(2, 0, 141),
+    Kill(3, 0, 134),
+    Kill(0, 1, 136),
+    Kill(1, 1, 135),
+    Kill(2, 1, 143),
+    Kill(3, 1, 144),
     {kButton, 610, 391, 632, 413, 22, 33, 0, DrawInspectButtonBackground, nullptr, InspectNextUnit, nullptr,
      ShowInspectHoverHelp},
     {kButton, 610, 421, 632, 443, 63, 104, 0, DrawInspectButtonBackground, nullptr, ExitInspectScreen, nullptr,
@@ -133,8 +175,7 @@ void ShowLeader(const UnitRecord* u) {
 bool IsCoreUnitOfFirstPlayer(const UnitRecord* u) { return u && u->player == 0 && !(u->flags & UNIT_SCENARIO); }
 
 const EquipmentRecord* Transport(const UnitRecord* u) {
-    return u && u->organicTransport && u->organicTransport < kMaxEquipment ? &gEquipment[u->organicTransport]
-                                                                           : nullptr;
+    return u && u->organicTransport && u->organicTransport < kMaxEquipment ? &gEquipment[u->organicTransport] : nullptr;
 }
 
 void Number(int box, int value) { PrintTextBox(box, kShadow, kInk, "%d", value); }

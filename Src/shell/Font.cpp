@@ -320,7 +320,7 @@ struct TextBoxTableInit {
         };
         inspect(84, 20, 461, 600, TEXT_CENTRE);
         inspect(85, 68, 80, 218, TEXT_LEFT);
-        under(86, 0, 164);
+        inspect(86, 68, 92, 224, TEXT_LEFT);
         under(87, 0, 119);
         for (int k = 1; k <= 5; ++k) under(87 + k, k, 119);
         for (int k = 1; k <= 3; ++k) under(93 + k, k, 164);
@@ -329,7 +329,7 @@ struct TextBoxTableInit {
         under(106, 0, 341);
         under(107, 1, 341);
         under(108, 2, 341);
-        under(109, 3, 341);
+        inspect(109, 68, 294, 224, TEXT_LEFT);
         for (int k = 0; k < 4; ++k) under(110 + k, k, 398);
         inspect(114, 444, 183, 632, TEXT_LEFT);
         for (int r = 0; r < 5; ++r) inspect(115 + r, 444, 203 + 15 * r, 520, TEXT_LEFT);
