@@ -12,7 +12,7 @@ using namespace kit;
 
 namespace {
 constexpr uint8_t kIcon = 226;  // cream ink of the pictograms
-constexpr uint8_t kGold = 231, kGoldDark = 235;
+constexpr uint8_t kGold = 103, kGoldDark = 98, kGoldLight = 107;
 constexpr uint8_t kSkin = 161, kSkinShade = 163, kSkinDark = 165;
 constexpr uint8_t kAttackPlate = 171, kDefencePlate = 205, kSteelPlate = 217;
 constexpr int kColumn = 28;
@@ -255,8 +255,8 @@ void KillIcon(Pic& p, int k, int x, int y) {
 // A section's plate with an engraved gilt edge.
 void Section(Pic& p, int x0, int y0, int x1, int y1) {
     Sunk(p, x0, y0, x1, y1, 218);
-    p.Box(x0 + 2, y0 + 2, x1 - 2, y1 - 2, kGoldDark);
-    p.Line(x0 + 3, y0 + 3, x1 - 3, y0 + 3, kGold);
+    p.Box(x0 + 2, y0 + 2, x1 - 2, y1 - 2, 235);
+    p.Line(x0 + 3, y0 + 3, x1 - 3, y0 + 3, 231);
 }
 
 Pic Background(bool transport) {
@@ -344,13 +344,20 @@ Pic Power(bool special) {
     Tile(p, 0, 0, 24, 40, 219);
     if (special) {
         DrawIcon(p, Icon::Star, 3, 9, 21, 27, kGold);
+        DrawIcon(p, Icon::Star, 7, 12, 17, 22, kGoldLight);
     } else {
-        for (int i = 0; i < 6; ++i) {
-            p.Disc(7 - i / 3, 28 - i * 3, 2, 54);
-            p.Disc(17 + i / 3, 28 - i * 3, 2, 54);
-        }
-        p.Disc(12, 19, 4, kGold);
-        p.Ring(12, 19, 4, kGoldDark);
+        // A laurel wreath round a gilt medal.
+        const int leaves[6][2] = {{6, 29}, {4, 25}, {4, 21}, {5, 17}, {7, 13}, {9, 10}};
+        for (const auto& l : leaves)
+            for (int side = 0; side < 2; ++side) {
+                const int x = side ? 24 - l[0] : l[0];
+                p.Fill(x - 1, l[1] - 1, x + 1, l[1] + 1, 53);
+                p.Set(x, l[1] - 2, 50);
+                p.Set(x, l[1] + 1, 57);
+            }
+        p.Disc(12, 20, 5, kGold);
+        p.Ring(12, 20, 5, kGoldDark);
+        p.Disc(11, 19, 1, kGoldLight);
     }
     p.Fill(4, 33, 20, 35, kGoldDark);
     return p;
