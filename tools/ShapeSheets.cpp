@@ -19,6 +19,7 @@ Pic DrawSelectionHex();                                // HexSheet.cpp
 std::vector<std::vector<uint8_t>> MainButtonFrames();  // MainButtonArt.cpp
 }  // namespace kit
 std::vector<uint8_t> BuildViewUnitSheet();   // ViewUnitArt.cpp
+std::vector<uint8_t> BuildInspectSheet();    // InspectArt.cpp
 std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
 
 using namespace kit;
@@ -218,32 +219,6 @@ void SinglePictures(BuildContext& c) {
     Emit(c, "career.shp", career);
 }
 
-void Inspect(BuildContext& c) {
-    Sheet s(20);
-    Pic bg = Screen("");
-    Well(bg, 20, 40, 300, 200, FACE_DEEP);
-    s.Set(0, bg);
-    Well(bg, 20, 210, 300, 300, FACE_DEEP);
-    s.Set(1, bg);
-    for (int side = 0; side < 2; ++side) {
-        Pic award(25, 25);
-        DrawIcon(award, Icon::Star, 1, 1, 23, 23, side ? WHITE : YELLOW);
-        s.Set(2 + side, award);
-    }
-    s.Set(4, Button(25, 25, Look::Normal, Icon::Shield));
-    s.Set(5, Button(25, 25, Look::Normal, Icon::Star));
-    s.Set(6, Portrait(60, 70, 70, 14));
-    s.Set(7, Portrait(60, 70, 88, RED));
-    s.Set(8, Portrait(60, 70, 90, GOLD));
-    s.Set(9, Portrait(60, 70, 42, RED));
-    const Icon classes[] = {Icon::Fort, Icon::Tank,   Icon::Gun,  Icon::Gun,
-                            Icon::Man,  Icon::Target, Icon::Star, Icon::Eye};
-    for (int i = 0; i < 8; ++i) s.Set(10 + i, Button(25, 25, Look::Normal, classes[i]));
-    s.Set(18, Button(25, 25, Look::Normal, Icon::Shield));
-    s.Set(19, Button(25, 25, Look::Normal, Icon::Man));
-    Emit(c, "inspect.shp", s);
-}
-
 void LoadSave(BuildContext& c) {
     Sheet s(33);
     Pic panel = PanelWithTitle(349, 343, "");
@@ -413,7 +388,7 @@ bool BuildShapes(BuildContext& c) {
     c.archive["viewunit.shp"] = BuildViewUnitSheet();
     Dossier(c);
     SinglePictures(c);
-    Inspect(c);
+    c.archive["inspect.shp"] = BuildInspectSheet();
     LoadSave(c);
     Forces(c);
     Scenario(c);

@@ -310,6 +310,33 @@ struct TextBoxTableInit {
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
+        // The inspection: help line, names, the values under their icons, awards and kills.
+        auto inspect = [](int box, int x0, int y0, int x1, int32_t align) {
+            gTextBoxes[box] = TextBox{int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y0 + 8), 165, 4, align};
+        };
+        auto under = [&](int box, int column, int iconY) {
+            const int x = 28 + 39 * column;
+            inspect(box, x - 5, iconY + 27, x + 29, TEXT_CENTRE);
+        };
+        inspect(84, 20, 461, 600, TEXT_CENTRE);
+        inspect(85, 68, 80, 218, TEXT_LEFT);
+        inspect(86, 68, 92, 224, TEXT_LEFT);
+        under(87, 0, 119);
+        for (int k = 1; k <= 5; ++k) under(87 + k, k, 119);
+        for (int k = 1; k <= 3; ++k) under(93 + k, k, 164);
+        for (int k = 0; k < 8; ++k) under(97 + k, k, 221);
+        inspect(105, 68, 280, 218, TEXT_LEFT);
+        under(106, 0, 341);
+        under(107, 1, 341);
+        under(108, 2, 341);
+        inspect(109, 68, 294, 224, TEXT_LEFT);
+        for (int k = 0; k < 4; ++k) under(110 + k, k, 398);
+        inspect(114, 444, 183, 632, TEXT_LEFT);
+        for (int r = 0; r < 5; ++r) inspect(115 + r, 444, 203 + 15 * r, 520, TEXT_LEFT);
+        for (int k = 0; k < 8; ++k) {
+            const int x = 444 + 39 * (k % 4), y = k < 4 ? 358 : 391;
+            inspect(121 + k, x - 5, y, x + 29, TEXT_CENTRE);
+        }
         // The turn panel resting at (40, 303): title, country and turn, date, weather, then the three deadlines'
         // labels and values. Each box takes the text's shadow row; the panel picture restores them.
         gTextBoxes[221] = TextBox{54, 314, 585, 322, 233, 11, TEXT_CENTRE};

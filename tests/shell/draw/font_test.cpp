@@ -177,7 +177,7 @@ TEST_F(TextBoxes, PrintingAlignsByStyleAndClearsWithThePanel) {
     ClearDirtyRects();
     PrintTextBox(295, 15, 227, "%s", "x");
     PrintTextBox(-1, 15, 227, "%s", "x");
-    PrintTextBox(100, 15, 227, "%s", "x");  // not placed yet
+    PrintTextBox(120, 15, 227, "%s", "x");  // never placed
     EXPECT_EQ(gDirtyRectCount, 0);
     // The scratch box takes another box's row.
     const TextBox scratch = gTextBoxes[0];
