@@ -135,7 +135,7 @@ void SoldierSilhouette(Canvas& c, double x, double y, double s, int dir, double 
     FillPolygon(c, {P(-3.5, 17), P(-2.5, 8), P(-1, 8), P(-2, 17)}, ink);    // pack
     FillDisc(c, x, y - 20 * s, 2.1 * s, ink);
     FillPolygon(c, {P(-3.4, 20.3), P(3.4, 20.3), P(2.4, 22.8), P(-2.4, 22.8)}, ink);  // helmet
-    FillPolygon(c, {P(0, 16), P(0.9, 16.6), P(-7, 29), P(-7.8, 28.4)}, ink);          // rifle
+    FillPolygon(c, {P(2, 10), P(2.9, 10.6), P(-6.2, 23.5), P(-7, 22.9)}, ink);        // rifle
 }
 
 // The sky, sun, clouds, hills, the column on the ridge and the map table in the foreground.
