@@ -1,5 +1,6 @@
 // The start screen the program comes up on: its bar's hover help and actions, the e-mail panel, the keyboard
 // chart opened and left, the quit that ends the program in order, and the screens' reference pictures.
+#include <cstdio>
 #include <cstring>
 
 #include "BattleScreen.h"
@@ -8,6 +9,7 @@
 #include "screens/StartScreen.h"
 #include "shell/Button.h"
 #include "shell/Font.h"
+#include "shell/Gui.h"
 #include "shell/Hotspot.h"
 #include "shell/Loop.h"
 #include "shell/Text.h"
@@ -117,6 +119,60 @@ TEST_F(StartScreenTest, TheEmailPanelOpensOverTheBarAndCancelShutsIt) {
     EXPECT_EQ(gEmailGame, 1);
     EXPECT_EQ(gLoadSaveReturnMode, STATE_START);
     BackToStart();
+}
+
+// Queued for the name entry's own loop: the typing (after clearing what an earlier entry left) and the click
+// that ends it, which the entry passes on to the button under it.
+void QueueName(const char* typed, int x, int y) {
+    for (int i = 0; i < 25; ++i) {
+        InputKey(VK_BACK, true, false);
+        InputKey(VK_BACK, false, false);
+    }
+    for (const char* c = typed; *c; ++c) InputChar(uint8_t(*c));
+    InputMouseMove(x, y);
+    InputMouseButton(false, true);
+    InputMouseButton(false, false);
+}
+
+TEST_F(StartScreenTest, ANewEmailGameAsksForTheNameAndALoadedTurnMustBeTheSeatsPlayer) {
+    Pump();
+    ASSERT_EQ(gGameMode, STATE_START);
+    // OK with neither choice marked is a new e-mail game: the name panel, then OK leads to the scenario selection.
+    ClickRecord(3);
+    const Hotspot& ok = gStartButtons[13];
+    InputMouseMove((ok.x1 + ok.x2) / 2, (ok.y1 + ok.y2) / 2);
+    InputMouseButton(false, true);
+    InputMouseButton(false, false);
+    QueueName("Anna", 288, 226);
+    Pump();
+    EXPECT_EQ(gGameMode, STATE_SCEN_SELECT);
+    EXPECT_EQ(gEmailGame, 1);
+    BackToStart();
+
+    // A loaded turn: the stored name must be typed again; another name is refused with its message.
+    gEmailGame = 1;  // as the load screen leaves it while the turn file is read
+    std::snprintf(gEmailPlayerNames[1], 21, "Bert");
+    gEmailPlayerNames[2][0] = 0;
+    QueueName("Carl", 288, 226);
+    InputMouseMove(2, 477);  // answers the message box
+    InputMouseButton(false, true);
+    InputMouseButton(false, false);
+    EXPECT_FALSE(CheckEmailPlayerName(1));
+    EXPECT_STREQ(gMessageBoxText, GetText(TEXT_GUI, 420));
+    EXPECT_STREQ(gEmailPlayerNames[1], "Bert");
+    EXPECT_EQ(gGameMode, STATE_START) << "the name panel's OK does nothing once the e-mail game is set";
+    QueueName("Bert", 288, 226);
+    EXPECT_TRUE(CheckEmailPlayerName(1));
+    // A seat with no name yet takes the one typed.
+    QueueName("Dora", 288, 226);
+    EXPECT_TRUE(CheckEmailPlayerName(2));
+    EXPECT_STREQ(gEmailPlayerNames[2], "Dora");
+    // Cancel refuses, and after the e-mail flag was set it leaves everything as it was.
+    QueueName("Bert", 320, 226);
+    EXPECT_FALSE(CheckEmailPlayerName(1));
+    EXPECT_EQ(gEmailGame, 1);
+    EXPECT_FALSE(gStartButtons[15].flags & HS_VISIBLE);
+    for (int i = 0; i <= 9; i++) EXPECT_TRUE(gStartButtons[i].flags & HS_ENABLED) << i;
 }
 
 // Left with Done it goes back to the screen it came from; with Escape too, once a player is at the controls (a
