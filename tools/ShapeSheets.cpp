@@ -21,6 +21,8 @@ std::vector<std::vector<uint8_t>> MainButtonFrames();  // MainButtonArt.cpp
 std::vector<uint8_t> BuildViewUnitSheet();   // ViewUnitArt.cpp
 std::vector<uint8_t> BuildInspectSheet();    // InspectArt.cpp
 std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
+std::vector<uint8_t> BuildStartScreenSheet();  // StartScreenArt.cpp
+std::vector<uint8_t> BuildHotkeySheet();       // StartScreenArt.cpp
 
 using namespace kit;
 
@@ -204,9 +206,6 @@ void Dossier(BuildContext& c) {
 }
 
 void SinglePictures(BuildContext& c) {
-    Sheet hotkey(1);
-    hotkey.Set(0, Screen(""));
-    Emit(c, "hotkey.shp", hotkey);
     Sheet newequip(2);
     Pic panel = PanelWithTitle(400, 316, "");
     Well(panel, 30, 22, 369, 290, FACE_DEEP);
@@ -349,26 +348,6 @@ void TextBoxFrames(BuildContext& c) {
     Emit(c, "textbox.shp", s);
 }
 
-void StartScreen(BuildContext& c) {
-    Sheet s(22);
-    const char* titles[3] = {"VORNAK CAMPAIGNS", "VORNAK FELDZ\xDCGE", "CAMPAGNES VORNAK"};
-    for (int lang = 0; lang < 3; ++lang) {
-        Pic p = Screen("");
-        Well(p, 120, 60, 519, 110, FACE_DEEP);
-        p.TextCentred(320, 81, titles[lang], GOLD);
-        s.Set(lang, p);
-    }
-    const Icon icons[10] = {Icon::Flag, Icon::Star, Icon::Chat, Icon::Folder, Icon::Shield,
-                            Icon::Grid, Icon::Disk, Icon::Play, Icon::Info,   Icon::Door};
-    // Frame 2 is also the French picture; the buttons keep frames 3.. and their pressed looks.
-    for (int i = 1; i < 10; ++i) {
-        s.Set(2 + i, Button(25, 25, Look::Normal, icons[i]));
-        s.Set(12 + i, Button(25, 25, Look::Pressed, icons[i]));
-    }
-    s.Set(12, Button(25, 25, Look::Pressed, icons[0]));
-    Emit(c, "startscr.shp", s);
-}
-
 bool UnitIcons(BuildContext& c) {
     if (AddUnitIconSheets(c.dataDir + "/equipment.tsv", c.archive)) return true;
     std::fprintf(stderr, "shapes: the unit icons need %s/equipment.tsv\n", c.dataDir.c_str());
@@ -396,7 +375,8 @@ bool BuildShapes(BuildContext& c) {
     Multiplayer(c);
     EditScen(c);
     TextBoxFrames(c);
-    StartScreen(c);
+    c.archive["startscr.shp"] = BuildStartScreenSheet();
+    c.archive["hotkey.shp"] = BuildHotkeySheet();
     if (!UnitIcons(c)) return false;
     // Every sheet must read back as a valid file.
     for (auto& [name, bytes] : c.archive)

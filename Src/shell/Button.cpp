@@ -23,13 +23,22 @@ struct ButtonRange {
     int base, pressed, disabled;
 };
 const ButtonRange kButtonRanges[] = {
-    {0, 91, &gMainButtonShapes, 0, 71, 142},     {92, 134, &gPurchaseShapes, 92, 20, 40},
-    {135, 146, &gStartScreenShapes, 135, 10, 0}, {147, 164, &gDossierShapes, 147, 0, 0},
-    {165, 184, &gInspectShapes, 165, 0, 0},      {185, 197, &gLoadSaveShapes, 185, 10, 20},
-    {198, 222, &gForcesShapes, 198, 9, 18},      {223, 232, &gScenarioShapes, 223, 9, 18},
-    {233, 240, &gCampaignShapes, 234, 9, 18},    {241, 259, &gMultiplayerShapes, 241, 9, 18},
-    {260, 288, &gEditScenShapes, 260, 19, 38},   {289, 290, &gCareerShapes, 289, 0, 0},
-    {291, 292, &gNewEquipShapes, 291, 0, 0},     {293, 293, &gHotkeyShapes, 293, 0, 0},
+    {0, 91, &gMainButtonShapes, 0, 71, 142},
+    {92, 134, &gPurchaseShapes, 92, 20, 40},
+    // 137's normal look is frame 22: frame 2 is the French start picture.
+    {137, 137, &gStartScreenShapes, 115, -10, 0},
+    {135, 146, &gStartScreenShapes, 135, 10, 0},
+    {147, 164, &gDossierShapes, 147, 0, 0},
+    {165, 184, &gInspectShapes, 165, 0, 0},
+    {185, 197, &gLoadSaveShapes, 185, 10, 20},
+    {198, 222, &gForcesShapes, 198, 9, 18},
+    {223, 232, &gScenarioShapes, 223, 9, 18},
+    {233, 240, &gCampaignShapes, 234, 9, 18},
+    {241, 259, &gMultiplayerShapes, 241, 9, 18},
+    {260, 288, &gEditScenShapes, 260, 19, 38},
+    {289, 290, &gCareerShapes, 289, 0, 0},
+    {291, 292, &gNewEquipShapes, 291, 0, 0},
+    {293, 293, &gHotkeyShapes, 293, 0, 0},
     {294, 314, &gViewUnitShapes, 294, 1, 1},
 };
 

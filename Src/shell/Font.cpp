@@ -348,6 +348,19 @@ struct TextBoxTableInit {
             gTextBoxes[225 + k] = TextBox{334, top, 429, int16_t(top + 8), 233, 11, TEXT_LEFT};
             gTextBoxes[228 + k] = TextBox{430, top, 583, int16_t(top + 8), 233, 11, TEXT_RIGHT};
         }
+        // The keyboard chart: a key cap and a label per row, left column 252..271, right 272..293 (284 the
+        // heading row, 285 left empty), the way back in 294.
+        auto chartRow = [](int box, int keyX, int labelX, int row) {
+            const int16_t top = int16_t(62 + 30 * row + 6);
+            gTextBoxes[box] = TextBox{int16_t(keyX), top, int16_t(keyX + 89), int16_t(top + 8), 293, 15, TEXT_CENTRE};
+            gTextBoxes[box + 1] =
+                TextBox{int16_t(labelX + 6), top, int16_t(labelX + 161), int16_t(top + 8), 293, 15, TEXT_LEFT};
+        };
+        for (int row = 0; row < 10; ++row) chartRow(252 + 2 * row, 40, 138, row);
+        for (int row = 0; row < 6; ++row) chartRow(272 + 2 * row, 334, 432, row);
+        gTextBoxes[284] = TextBox{334, 62 + 30 * 6 + 6, 599, 62 + 30 * 6 + 14, 293, 15, TEXT_CENTRE};
+        for (int row = 7; row < 11; ++row) chartRow(286 + 2 * (row - 7), 334, 432, row);
+        gTextBoxes[294] = TextBox{30, 416, 546, 424, 293, 15, TEXT_CENTRE};
     }
 } gTextBoxTableInit;
 }  // namespace
