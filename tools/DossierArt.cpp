@@ -196,7 +196,12 @@ Pic Background() {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 6; ++c) {
             const int x = kMedalX + c * kMedalDX + kMedalW / 2, y = kMedalY + r * kMedalDY + 2;
-            p.Fill(x - 13, y, x + 13, y + 1, 114);  // where a ribbon pins on
+            // Each place: a pressed hollow in the velvet and the bar where a ribbon pins on.
+            const int x0 = kMedalX + c * kMedalDX, y0 = kMedalY + r * kMedalDY;
+            p.Fill(x0 + 2, y0 + 2, x0 + kMedalW - 3, y0 + kMedalH - 3, 115);
+            p.Bevel(x0 + 2, y0 + 2, x0 + kMedalW - 3, y0 + kMedalH - 3, 113, 118, 1);
+            p.Fill(x - 14, y + 1, x + 14, y + 3, 97);
+            p.Line(x - 14, y + 1, x + 14, y + 1, 104);
         }
     Heading(p, 352);
     // Kills (crosshair) and losses (grave cross) rows, each with the eight categories.
@@ -231,9 +236,12 @@ Pic Portrait(const Officer& o, uint32_t seed) {
     // A studio backdrop, lighter behind the head.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double d = std::hypot(x - w * 0.5, y - h * 0.38) / (w * 0.75);
-            int shade = 209 + int(d * 9) + int(Hash(x, y, seed) % 3 == 0);
-            if (shade > 221) shade = 221;
+            // A soft fall-off, dithered so that no rings show: light behind the head, darker to the edges.
+            static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+            const double d = std::hypot(x - w * 0.5, y - h * 0.34) / (w * 0.8);
+            const double v = 210 + d * 6 + (Hash(x, y, seed) % 5) * 0.06;
+            int shade = int(v) + ((v - int(v)) * 16 > bayer[y & 3][x & 3] ? 1 : 0);
+            if (shade > 218) shade = 218;
             p.Set(x, y, uint8_t(shade));
         }
     const int cx = w / 2;
@@ -463,7 +471,7 @@ std::vector<uint8_t> BuildDossierSheet() {
     frames[3] = RussiaPortrait().Frame();
     frames[4] = UkPortrait().Frame();
     // In sheet order: United Kingdom, USA, Russia, any other nation.
-    const Ribbon ribbons[4] = {{{199, 121, 1, 121, 199}},   // blue, red, white
+    const Ribbon ribbons[4] = {{{206, 1, 121, 1, 206}},     // navy, white, red
                                {{1, 121, 199, 121, 1}},     // white, red, blue
                                {{121, 106, 121, 106, 121}},  // red and gold
                                {{INK, 1, 121, 1, INK}}};    // black, white, red
