@@ -258,7 +258,7 @@ Pic Portrait(const Officer& o, uint32_t seed) {
     // Collar and front.
     if (o.shirtAndTie) {
         p.Polygon({{cx - 26, 104}, {cx, 136}, {cx + 26, 104}, {cx + 16, 100}, {cx, 118}, {cx - 16, 100}}, o.tunicLight);
-        p.Polygon({{cx - 14, 102}, {cx, 118}, {cx + 14, 102}, {cx, 108}}, 20);    // shirt
+        p.Polygon({{cx - 14, 102}, {cx, 118}, {cx + 14, 102}, {cx, 108}}, 20);        // shirt
         p.Polygon({{cx - 3, 108}, {cx + 3, 108}, {cx + 5, 150}, {cx - 5, 150}}, 26);  // tie
         p.Polygon({{cx - 30, 104}, {cx - 4, 150}, {cx - 6, 171}, {cx - 40, 171}}, o.tunic);
         p.Polygon({{cx + 30, 104}, {cx + 4, 150}, {cx + 6, 171}, {cx + 40, 171}}, o.tunic);
@@ -444,7 +444,8 @@ Pic Medal(const Ribbon& r, int grade, int nation) {
         for (int k = 0; k < 14; ++k) {
             const double a = M_PI * (0.15 + 0.7 * k / 13.0);
             for (int side = -1; side <= 1; side += 2) {
-                const int lx = cx + side * int(std::lround(std::cos(a) * 22)), ly = my + int(std::lround(std::sin(a) * 22)) - 4;
+                const int lx = cx + side * int(std::lround(std::cos(a) * 22)),
+                          ly = my + int(std::lround(std::sin(a) * 22)) - 4;
                 m.Disc(lx, ly, 3, 44);
                 m.Set(lx - 1, ly - 1, 36);
             }
@@ -471,12 +472,13 @@ std::vector<uint8_t> BuildDossierSheet() {
     frames[3] = RussiaPortrait().Frame();
     frames[4] = UkPortrait().Frame();
     // In sheet order: United Kingdom, USA, Russia, any other nation.
-    const Ribbon ribbons[4] = {{{206, 1, 121, 1, 206}},     // navy, white, red
-                               {{1, 121, 199, 121, 1}},     // white, red, blue
+    const Ribbon ribbons[4] = {{{206, 1, 121, 1, 206}},      // navy, white, red
+                               {{1, 121, 199, 121, 1}},      // white, red, blue
                                {{121, 106, 121, 106, 121}},  // red and gold
-                               {{INK, 1, 121, 1, INK}}};    // black, white, red
+                               {{INK, 1, 121, 1, INK}}};     // black, white, red
     for (int nation = 0; nation < 4; ++nation)
-        for (int grade = 0; grade < 3; ++grade) frames[size_t(5 + nation * 3 + grade)] = Medal(ribbons[nation], grade, nation).Frame();
+        for (int grade = 0; grade < 3; ++grade)
+            frames[size_t(5 + nation * 3 + grade)] = Medal(ribbons[nation], grade, nation).Frame();
     Pic unused(4, 4, FACE_DARK);
     frames[17] = unused.Frame();
     return BuildShapeFile(frames);

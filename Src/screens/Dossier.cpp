@@ -40,8 +40,18 @@ constexpr int kNameEntryLength = 20;
 Dossier gEmptyDossier{};
 
 Hotspot Record(uint16_t flags, int x1, int y1, int x2, int y2, int shape, int text, void (*click)()) {
-    return Hotspot{uint16_t(flags | HS_POST_DRAW), int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2),
-                   int16_t(shape), int16_t(text), 0, nullptr, DrawDossierNameText, click, nullptr,
+    return Hotspot{uint16_t(flags | HS_POST_DRAW),
+                   int16_t(x1),
+                   int16_t(y1),
+                   int16_t(x2),
+                   int16_t(y2),
+                   int16_t(shape),
+                   int16_t(text),
+                   0,
+                   nullptr,
+                   DrawDossierNameText,
+                   click,
+                   nullptr,
                    text >= 0 ? ShowButtonTooltip : nullptr};
 }
 
@@ -187,6 +197,8 @@ void EditCommanderName() {
     }
     ReplayTextInputClick();
     DrawButton(1);
+    const Hotspot& h = gDossierButtons[1];
+    AddDirtyRect(h.x1 - 2, h.y1 - 2, h.x2 + 6, h.y2);
 }
 
 void ExitDossierScreen() {

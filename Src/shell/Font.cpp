@@ -308,7 +308,7 @@ struct TextBoxTableInit {
         gTextBoxes[8] = TextBox{560, 11, 600, 18, 0, 1, TEXT_RIGHT};
         // The dossier: title on the desk, the grade tally under the photo, the two headings of the right page and
         // the counts in the wells of the kill (upper) and loss (lower) category boxes.
-        gTextBoxes[57] = TextBox{8, 6, 631, 14, 147, 3, TEXT_CENTRE};
+        gTextBoxes[57] = TextBox{5, 5, 635, 15, 147, 3, TEXT_CENTRE};
         for (int g = 0; g < 4; ++g) {
             const int16_t top = int16_t(242 + 16 * g);
             gTextBoxes[58 + g] = TextBox{26, top, 134, int16_t(top + 7), 147, 3, TEXT_LEFT};

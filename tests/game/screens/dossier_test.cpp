@@ -34,6 +34,7 @@ struct DossierScreen : BattleScreen {
     }
     static void ClearDossiers() { std::memset(gDossiers, 0, sizeof gDossiers); }
     void TearDown() override {
+        gDossierEntry = -1;
         gIsCampaign = 0;
         ClearDossiers();
     }
@@ -162,6 +163,23 @@ TEST_F(DossierScreen, AClickOnTheNameRetypesItAndAnEmptyEntryKeepsTheOldOne) {
     InputKey(VK_ESCAPE, false, false);
     Pump();
     EXPECT_STREQ(gDossiers[0].commanderName, "Vera Kask");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(gGameMode, STATE_MAP);
+
+    // A hall-of-fame entry on show: its name is not the player's to change, and typing reaches no dossier.
+    gDossierEntry = 0;
+    OpenDossier();
+    EXPECT_NE(gShownDossier, &gDossiers[0]);
+    InputMouseMove((name.x1 + name.x2) / 2, (name.y1 + name.y2) / 2);
+    InputMouseButton(false, true);
+    InputMouseButton(false, false);
+    for (char ch : std::string("Zed")) InputChar(uint8_t(ch));
+    InputKey(VK_RETURN, true, false);
+    InputKey(VK_RETURN, false, false);
+    Pump();
+    EXPECT_STREQ(gDossiers[0].commanderName, "Vera Kask");
+    EXPECT_EQ(gShownDossier->commanderName[0], 0);
+    gDossierEntry = -1;
     Key(VK_ESCAPE);
     EXPECT_EQ(gGameMode, STATE_MAP);
 }
