@@ -59,10 +59,10 @@ TEST_F(DossierScreen, TheDossierKeyShowsTheTalliesOfAWonAttackAndDoneReturnsToTh
     // An infantry destroyed: one kill in the infantry category for the attacker's commander, nothing else.
     ASSERT_EQ(gShownDossier, &gDossiers[0]);
     for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(gShownDossier->kills[k], k == 3 ? 1u : 0u) << "category " << k;
-        EXPECT_EQ(gShownDossier->losses[k], 0u) << "category " << k;
+        EXPECT_EQ(+gShownDossier->kills[k], k == 3 ? 1u : 0u) << "category " << k;
+        EXPECT_EQ(+gShownDossier->losses[k], 0u) << "category " << k;
     }
-    EXPECT_EQ(gDossiers[1].losses[3], 1u) << "the loser's commander lost one infantry";
+    EXPECT_EQ(+gDossiers[1].losses[3], 1u) << "the loser's commander lost one infantry";
     for (int i = 2; i < 20; ++i) EXPECT_FALSE(gDossierButtons[i].flags & HS_VISIBLE) << "no medals outside a campaign";
 
     ClickRecord(36);
