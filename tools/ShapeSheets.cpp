@@ -18,11 +18,12 @@ namespace kit {
 Pic DrawSelectionHex();                                // HexSheet.cpp
 std::vector<std::vector<uint8_t>> MainButtonFrames();  // MainButtonArt.cpp
 }  // namespace kit
-std::vector<uint8_t> BuildViewUnitSheet();   // ViewUnitArt.cpp
-std::vector<uint8_t> BuildInspectSheet();    // InspectArt.cpp
-std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
+std::vector<uint8_t> BuildViewUnitSheet();     // ViewUnitArt.cpp
+std::vector<uint8_t> BuildInspectSheet();      // InspectArt.cpp
+std::vector<uint8_t> BuildTurnPlateSheet();    // TurnPlateArt.cpp
 std::vector<uint8_t> BuildStartScreenSheet();  // StartScreenArt.cpp
 std::vector<uint8_t> BuildHotkeySheet();       // StartScreenArt.cpp
+std::vector<uint8_t> BuildDossierSheet();      // DossierArt.cpp
 
 using namespace kit;
 
@@ -181,28 +182,6 @@ Pic Portrait(int w, int h, uint8_t coat, uint8_t band) {
     p.Fill(w / 2 - w / 4, h * 2 / 5 - w / 5 + 1, w / 2 + w / 4, h * 2 / 5 - w / 5 + 2, band);
     p.Polygon({{w / 8, h - 3}, {w / 2 - w / 8, h * 3 / 5}, {w / 2 + w / 8, h * 3 / 5}, {w - w / 8, h - 3}}, coat);
     return p;
-}
-
-void Dossier(BuildContext& c) {
-    Sheet s(17);
-    Pic bg = Screen("");
-    Well(bg, 189, 13, 334, 183, FACE_DEEP);
-    s.Set(0, bg);
-    s.Set(1, Portrait(146, 171, 90, GOLD));  // USA
-    s.Set(2, Portrait(146, 171, 70, 14));    // other nations
-    s.Set(3, Portrait(146, 171, 42, RED));   // Russia
-    s.Set(4, Portrait(146, 171, 88, RED));   // United Kingdom
-    const uint8_t ribbons[4] = {RED, BLUE, RED, INK};
-    for (int nation = 0; nation < 4; ++nation)
-        for (int grade = 0; grade < 3; ++grade) {
-            Pic m(65, 97);
-            m.Fill(20, 0, 44, 40, ribbons[nation]);
-            m.Fill(28, 0, 36, 40, nation == 1 ? WHITE : YELLOW);
-            DrawIcon(m, grade == 2 ? Icon::Star : Icon::Shield, 12, 44, 52, 84, grade ? YELLOW : 86);
-            m.Ring(32, 64, 21, grade == 2 ? WHITE : GOLD);
-            s.Set(5 + nation * 3 + grade, m);
-        }
-    Emit(c, "dossier.shp", s);
 }
 
 void SinglePictures(BuildContext& c) {
@@ -365,7 +344,7 @@ bool BuildShapes(BuildContext& c) {
     Flags(c);
     c.archive["turnplt.shp"] = BuildTurnPlateSheet();
     c.archive["viewunit.shp"] = BuildViewUnitSheet();
-    Dossier(c);
+    c.archive["dossier.shp"] = BuildDossierSheet();
     SinglePictures(c);
     c.archive["inspect.shp"] = BuildInspectSheet();
     LoadSave(c);

@@ -306,7 +306,21 @@ struct TextBoxTableInit {
         gTextBoxes[6] = TextBox{410, 457, 600, 464, 3, 1, TEXT_CENTRE};
         gTextBoxes[7] = TextBox{118, 360, 534, 383, 7, 1, TEXT_LEFT};
         gTextBoxes[8] = TextBox{560, 11, 600, 18, 0, 1, TEXT_RIGHT};
+        // The dossier: title on the desk, the grade tally under the photo, the two headings of the right page and
+        // the counts in the wells of the kill (upper) and loss (lower) category boxes.
         gTextBoxes[57] = TextBox{5, 5, 635, 15, 147, 3, TEXT_CENTRE};
+        for (int g = 0; g < 4; ++g) {
+            const int16_t top = int16_t(242 + 16 * g);
+            gTextBoxes[58 + g] = TextBox{26, top, 134, int16_t(top + 7), 147, 3, TEXT_LEFT};
+            gTextBoxes[62 + g] = TextBox{142, top, 168, int16_t(top + 7), 147, 3, TEXT_RIGHT};
+        }
+        gTextBoxes[66] = TextBox{192, 35, 618, 42, 147, 3, TEXT_CENTRE};
+        gTextBoxes[67] = TextBox{192, 355, 618, 362, 147, 3, TEXT_CENTRE};
+        for (int k = 0; k < 8; ++k) {
+            const int16_t x = int16_t(232 + 46 * k);
+            gTextBoxes[68 + k] = TextBox{int16_t(x + 4), 400, int16_t(x + 32), 407, 147, 3, TEXT_CENTRE};
+            gTextBoxes[76 + k] = TextBox{int16_t(x + 4), 446, int16_t(x + 32), 453, 147, 3, TEXT_CENTRE};
+        }
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
