@@ -308,6 +308,9 @@ struct TextBoxTableInit {
         gTextBoxes[8] = TextBox{560, 11, 600, 18, 0, 1, TEXT_RIGHT};
         gTextBoxes[57] = TextBox{5, 5, 635, 15, 147, 3, TEXT_CENTRE};
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
+        gTextBoxes[170] = TextBox{412, 264, 451, 271, 223, 6, TEXT_CENTRE};
+        gTextBoxes[171] = TextBox{412, 315, 451, 322, 223, 6, TEXT_CENTRE};
+        gTextBoxes[172] = TextBox{24, 462, 560, 469, 223, 6, TEXT_LEFT};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
         // The turn panel resting at (40, 303): title, country and turn, date, weather, then the three deadlines'
