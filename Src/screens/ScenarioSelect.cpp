@@ -111,7 +111,7 @@ uint8_t FirstNation(int entry, int player) {
 void Pre(int index) {
     const Hotspot& h = B(index);
     RasterPane pane{gScreenPane.window, h.x1, h.y1, h.x2, h.y2};
-    DrawShapeFrame(&pane, &gScenarioShapes, 0, 0, 0);
+    DrawShapeFrame(&pane, &gScenarioShapes, 0, -h.x1, -h.y1);
 }
 
 int DescriptionLineCount() {
@@ -193,7 +193,11 @@ void Post(int index) {
     }
     if (index == 8 || index == 14) {
         const uint8_t nation = gScenarioSelected >= 0 ? FirstNation(gScenarioSelected, index == 8 ? 0 : 1) : 0;
-        if (nation) DrawShapeFrame(&gScreenPane, &gFlagShapes, nation - 1, h.x1, h.y1);
+        if (!nation) return;
+        int w = 0, hh = 0;
+        GetFrameSize(nation - 1, &gFlagShapes, &w, &hh);
+        DrawShapeFrame(&gScreenPane, &gFlagShapes, nation - 1, h.x1 + (h.x2 - h.x1 + 1 - w) / 2,
+                       h.y1 + (h.y2 - h.y1 + 1 - hh) / 2);
         return;
     }
     if (index == 11 || index == 17) {
@@ -340,7 +344,9 @@ void ShowScenarioDescription() {
     RepaintTextBox(kDescriptionBox);
     if (gScenarioSelected < 0 || gScenarioSelected >= gNumScenarios) return;
     const char* text = gScenarioList[gScenarioSelected].description;
-    if (text) DrawWrappedText(gScenarioDescriptionLine, nullptr, text, &gDescriptionPane, false);
+    if (!text) return;
+    SetTextColour(227);
+    DrawWrappedText(gScenarioDescriptionLine, gTextColourMap, text, &gDescriptionPane, false);
 }
 
 void ClickStartScenario() { StartSelectedScenario(); }

@@ -213,4 +213,21 @@ TEST_F(ScenarioSelect, TheEditorsListOpensAThreePlayerScenarioForItsSettings) {
     EXPECT_FALSE(gPlayerSlots[3].active);
     EXPECT_EQ(+gLocalPlayer, 2);
 }
+
+// The screen with the first scenario chosen and its sides set, in each language, as F11 writes it.
+TEST_F(ScenarioSelect, TheScreenLooksAsItsReferenceInEachLanguage) {
+    for (const auto& [language, tag] : {std::pair{9, "en"}, std::pair{7, "de"}, std::pair{12, "fr"}}) {
+        SCOPED_TRACE(tag);
+        gLanguage = language;
+        ASSERT_TRUE(LoadFont());
+        ASSERT_TRUE(InitGlobalText());
+        Open();
+        Click(kRowX, RowY(0));
+        Click(kSeat[0].stepX, kSeat[0].raiseY);
+        Move(kSeat[1].computerX, kSeat[1].seatY);
+        CompareWithReference(std::string("scenario-select-") + tag + ".bmp", Screenshot());
+        SetGameState(STATE_START, true);
+        Pump();
+    }
+}
 }  // namespace
