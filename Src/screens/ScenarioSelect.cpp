@@ -32,7 +32,7 @@ constexpr int kListThumb = 24, kListTrackTop = 268, kListTrackBottom = 405;
 constexpr int kDescThumb = 28, kDescTrackTop = 75, kDescTrackBottom = 204;
 constexpr int kThumbHeight = 24;
 // The message naming a scenario file that would not load.
-constexpr int kUnreadableScenarioText = 439;
+constexpr int kUnreadableScenarioText = 436;
 
 RasterPane gDescriptionPane;
 

@@ -93,6 +93,12 @@ TEST_F(ScenarioSelect, TheListHoldsTheTwoPlayerScenariosOfBothFoldersInTitleOrde
     // The back button returns to the start screen.
     Click(kBackX, kBackY);
     EXPECT_EQ(gGameMode, STATE_START);
+    // A user scenario loads from the user folder.
+    Open();
+    Click(kRowX, RowY(0));
+    Click(kStartX, kStartY);
+    EXPECT_EQ(gGameMode, STATE_TURN_START);
+    EXPECT_EQ(gTurn, 1);
 }
 
 struct SetUpCase {
