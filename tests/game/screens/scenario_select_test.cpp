@@ -200,6 +200,30 @@ TEST_F(ScenarioSelect, ADamagedUserScenarioIsRefusedByName) {
     EXPECT_GE(RowOf("bridgehead.scn"), 0);
 }
 
+// With more than eight scenarios the list moves a row at a time, never past its last eight, and a click on the
+// track sets the first row from the thumb's place; a row then chooses the entry it shows.
+TEST_F(ScenarioSelect, ALongListScrollsByRowsAndByTheTrack) {
+    for (int k = 0; k < 9; ++k)
+        CopyToUserFolder("bridgehead", "extra" + std::to_string(k), "Extra " + std::to_string(k));
+    Open();
+    ASSERT_EQ(gNumScenarios, 11);  // the two default ones and the nine copies
+    const int listDownX = 337, listDownY = 413, listUpY = 256;
+    Click(listDownX, listDownY);
+    EXPECT_EQ(gScenarioFirstRow, 1);
+    EXPECT_GT(+gScenarioSelectButtons[24].y1, 268);
+    for (int k = 0; k < 5; ++k) Click(listDownX, listDownY);
+    EXPECT_EQ(gScenarioFirstRow, 3);
+    Click(kRowX, RowY(2));
+    EXPECT_EQ(gScenarioSelected, 5);
+    EXPECT_STREQ(gScenarioList[5].title, "Extra 4");  // after the bridgehead and Extra 0..3
+    for (int k = 0; k < 5; ++k) Click(listDownX, listUpY);
+    EXPECT_EQ(gScenarioFirstRow, 0);
+    Click(337, 400);
+    EXPECT_EQ(gScenarioFirstRow, 3);
+    Click(337, 280);
+    EXPECT_EQ(gScenarioFirstRow, 0);
+}
+
 // The editor's list holds the user folder's scenarios of any player count; a three-player one gives its third
 // player a person's seat and opens the scenario settings instead of a battle.
 TEST_F(ScenarioSelect, TheEditorsListOpensAThreePlayerScenarioForItsSettings) {
