@@ -224,6 +224,46 @@ TEST_F(ScenarioSelect, ALongListScrollsByRowsAndByTheTrack) {
     EXPECT_EQ(gScenarioFirstRow, 0);
 }
 
+// A description longer than its pane scrolls a line at a time up to its last eight lines, only while chosen.
+TEST_F(ScenarioSelect, ALongDescriptionScrollsToItsLastEightLines) {
+    char source[260], target[260];
+    MakeScenarioPath("bridgehead.scn", source);
+    std::vector<uint8_t> bytes = ReadBytes(source);
+    ASSERT_GE(bytes.size(), sizeof(ScenarioRecord));
+    char descName[20] = "longtext";
+    std::memcpy(bytes.data() + offsetof(ScenarioRecord, descName), descName, sizeof descName);
+    bytes[offsetof(ScenarioRecord, descIsPly)] = 1;
+    MakeUserScenarioPath("longtext.scn", target);
+    ASSERT_TRUE(PlatWriteWholeFile(target, bytes.data(), bytes.size()));
+    MakeUserScenarioPath("longtext.txt", target);
+    ASSERT_TRUE(PlatWriteWholeFile(target, "A Long Account\r\n", 16));
+    // Twelve paragraphs of one short line each: twelve lines.
+    std::string text;
+    for (int k = 0; k < 12; ++k) text += "Line " + std::to_string(k) + "\r\n";
+    MakeUserScenarioPath("longtext.ply", target);
+    ASSERT_TRUE(PlatWriteWholeFile(target, text.data(), text.size()));
+    sMade.push_back("longtext");
+    MakeUserScenarioPath("longtext.ply", target);
+    Open();
+    const int row = RowOf("longtext.scn");
+    ASSERT_GE(row, 0);
+    const int descDownX = 337, descDownY = 217, descUpY = 63;
+    Click(descDownX, descDownY);
+    EXPECT_EQ(gScenarioDescriptionLine, 0);  // nothing chosen yet
+    Click(kRowX, RowY(row));
+    ASSERT_NE(gScenarioList[row].description, nullptr);
+    const RasterPane pane{nullptr, 38, 63, 313, 214};
+    const int lines = CountWrappedLines(gScenarioList[row].description, &pane);
+    ASSERT_GE(lines, 12);
+    for (int k = 0; k < lines; ++k) Click(descDownX, descDownY);
+    EXPECT_EQ(gScenarioDescriptionLine, lines - 8);
+    Click(descDownX, descUpY);
+    EXPECT_EQ(gScenarioDescriptionLine, lines - 9);
+    Click(337, 90);
+    EXPECT_EQ(gScenarioDescriptionLine, 0);
+    PlatDeleteFile(target);
+}
+
 // The editor's list holds the user folder's scenarios of any player count; a three-player one gives its third
 // player a person's seat and opens the scenario settings instead of a battle.
 TEST_F(ScenarioSelect, TheEditorsListOpensAThreePlayerScenarioForItsSettings) {
