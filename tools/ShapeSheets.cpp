@@ -24,6 +24,7 @@ std::vector<uint8_t> BuildTurnPlateSheet();    // TurnPlateArt.cpp
 std::vector<uint8_t> BuildStartScreenSheet();  // StartScreenArt.cpp
 std::vector<uint8_t> BuildHotkeySheet();       // StartScreenArt.cpp
 std::vector<uint8_t> BuildDossierSheet();      // DossierArt.cpp
+std::vector<uint8_t> BuildScenarioSheet();     // ScenarioArt.cpp
 
 using namespace kit;
 
@@ -227,25 +228,6 @@ void Forces(BuildContext& c) {
     Emit(c, "forces.shp", s);
 }
 
-void Scenario(BuildContext& c) {
-    Sheet s(28);
-    Pic bg = Screen("");
-    Well(bg, 36, 61, 315, 216, FACE_DEEP);
-    Well(bg, 330, 61, 610, 216, FACE_DEEP);
-    s.Set(0, bg);
-    PutButtons(s, 223, 9, 18,
-               {{224, 25, 14, Icon::Up, nullptr},
-                {225, 25, 14, Icon::Down, nullptr},
-                {226, 25, 24, Icon::None, nullptr},
-                {227, 25, 25, Icon::Dot, nullptr},
-                {228, 25, 25, Icon::Cross, nullptr},
-                {229, 25, 25, Icon::Man, nullptr},
-                {230, 25, 25, Icon::Tank, nullptr},
-                {231, 18, 15, Icon::Up, nullptr},
-                {232, 18, 15, Icon::Down, nullptr}});
-    Emit(c, "scenario.shp", s);
-}
-
 void Campaign(BuildContext& c) {
     Sheet s(25);
     s.Set(0, Screen(""));
@@ -349,7 +331,7 @@ bool BuildShapes(BuildContext& c) {
     c.archive["inspect.shp"] = BuildInspectSheet();
     LoadSave(c);
     Forces(c);
-    Scenario(c);
+    c.archive["scenario.shp"] = BuildScenarioSheet();
     Campaign(c);
     Multiplayer(c);
     EditScen(c);

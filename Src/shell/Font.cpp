@@ -322,6 +322,9 @@ struct TextBoxTableInit {
             gTextBoxes[76 + k] = TextBox{int16_t(x + 4), 446, int16_t(x + 32), 453, 147, 3, TEXT_CENTRE};
         }
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
+        gTextBoxes[170] = TextBox{412, 264, 451, 271, 223, 6, TEXT_CENTRE};
+        gTextBoxes[171] = TextBox{412, 315, 451, 322, 223, 6, TEXT_CENTRE};
+        gTextBoxes[172] = TextBox{24, 462, 560, 469, 223, 6, TEXT_LEFT};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
         // The inspection: help line, names, the values under their icons, awards and kills.

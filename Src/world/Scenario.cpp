@@ -425,6 +425,7 @@ void BuildScenarioList(int players) {
             if (!ReadFirstTextLine(path, title) || !title[0]) continue;
             e.title = CopyText(title);
             e.fileName = CopyText(entry.name.c_str());
+            e.fromUserFolder = uint8_t(fi == 1);
             e.description = LoadScenarioDescription(path, &e.descIsPly);
             if (e.title) gNumScenarios++;
         }

@@ -71,6 +71,8 @@ struct ScenarioListEntry {
     char* description;
     uint8_t players[388];
     uint8_t descIsPly;
+    // The file lies in the user-scenario folder, not the game's own.
+    uint8_t fromUserFolder;
 };
 
 constexpr int kMaxScenarioList = 200;
