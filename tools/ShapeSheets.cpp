@@ -20,6 +20,7 @@ std::vector<std::vector<uint8_t>> MainButtonFrames();  // MainButtonArt.cpp
 }  // namespace kit
 std::vector<uint8_t> BuildViewUnitSheet();   // ViewUnitArt.cpp
 std::vector<uint8_t> BuildTurnPlateSheet();  // TurnPlateArt.cpp
+std::vector<uint8_t> BuildForcesSheet();     // ForcesArt.cpp
 
 using namespace kit;
 
@@ -261,19 +262,6 @@ void LoadSave(BuildContext& c) {
     Emit(c, "loadsave.shp", s);
 }
 
-void Forces(BuildContext& c) {
-    Sheet s(43);
-    s.Set(0, Screen(""));
-    std::vector<ButtonSpec> b = {{215, 25, 25, Icon::Coin, nullptr}, {220, 300, 30, Icon::None, nullptr}};
-    for (int n = 199; n <= 212; ++n) b.push_back({n, 25, 25, Icon::Dot, nullptr});
-    for (int n = 216; n <= 219; ++n) b.push_back({n, 25, 25, Icon::Dot, nullptr});
-    PutButtons(s, 198, 9, 18, b);
-    Pic level0(16, 12);
-    level0.Box(1, 2, 14, 9, GREY);
-    s.Set(15, level0);
-    Emit(c, "forces.shp", s);
-}
-
 void Scenario(BuildContext& c) {
     Sheet s(28);
     Pic bg = Screen("");
@@ -415,7 +403,7 @@ bool BuildShapes(BuildContext& c) {
     SinglePictures(c);
     Inspect(c);
     LoadSave(c);
-    Forces(c);
+    c.archive["forces.shp"] = BuildForcesSheet();
     Scenario(c);
     Campaign(c);
     Multiplayer(c);

@@ -307,6 +307,19 @@ struct TextBoxTableInit {
         gTextBoxes[7] = TextBox{118, 360, 534, 383, 7, 1, TEXT_LEFT};
         gTextBoxes[8] = TextBox{560, 11, 600, 18, 0, 1, TEXT_RIGHT};
         gTextBoxes[57] = TextBox{5, 5, 635, 15, 147, 3, TEXT_CENTRE};
+        // The army roster: help line, prestige, the picked unit's names and the values under its statistic icons.
+        gTextBoxes[129] = TextBox{32, 455, 584, 462, 198, 5, TEXT_LEFT};
+        gTextBoxes[130] = TextBox{12, 9, 627, 16, 198, 5, TEXT_CENTRE};
+        gTextBoxes[131] = TextBox{24, 137, 255, 144, 198, 5, TEXT_CENTRE};
+        gTextBoxes[132] = TextBox{24, 150, 255, 157, 198, 5, TEXT_CENTRE};
+        {
+            const int16_t stat[14][2] = {{80, 189},  {185, 189}, {80, 229},  {115, 229}, {150, 229},
+                                         {185, 229}, {80, 268},  {115, 268}, {150, 268}, {185, 268},
+                                         {80, 307},  {115, 307}, {150, 307}, {185, 307}};
+            for (int k = 0; k < 14; ++k)
+                gTextBoxes[133 + k] = TextBox{int16_t(stat[k][0] - 2), int16_t(stat[k][1] + 27),
+                                              int16_t(stat[k][0] + 26), int16_t(stat[k][1] + 34), 198, 5, TEXT_CENTRE};
+        }
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
