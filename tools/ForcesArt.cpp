@@ -1,7 +1,9 @@
 // Data-set art: "forces.shp", the army roster. Frame 0 is the screen (details plate, list well with the rows'
 // name strips, scroll track, command column); frame 15 the level-0 mark of list buttons; the disband button
 // (shape 215: 17, 26 pressed, 35 disabled) and the list row (shape 220: 22, 31, 40).
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ShapeKit.h"
@@ -108,6 +110,56 @@ void Seat(Pic& p, int x0, int y0, int x1, int y1) {
     p.Fill(x1 + 3, y0 - 1, x1 + 3, y1 + 3, STEEL_HI);
 }
 
+void Star(Pic& p, int cx, int cy, int r, uint8_t c) {
+    std::vector<std::pair<int, int>> pts;
+    for (int k = 0; k < 10; ++k) {
+        const double a = -1.5707963 + k * 0.6283185;
+        const double rr = k % 2 ? r * 0.42 : r;
+        pts.push_back({cx + int(std::lround(rr * std::cos(a))), cy + int(std::lround(rr * std::sin(a)))});
+    }
+    p.Polygon(pts, c);
+}
+void Wreath(Pic& p, int cx, int cy) {
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 0; k < 6; ++k) {
+            const double a = 0.5 + k * 0.42;
+            const int x = cx + side * int(std::lround(13 * std::sin(a))), y = cy + int(std::lround(11 * std::cos(a)));
+            p.Fill(x - 1, y - 1, x + 1, y, k % 2 ? GOLD_DARK : GOLD_MID);
+            p.Set(x, y - 1, GOLD_LIGHT);
+        }
+    p.Polygon({{cx - 7, cy - 10}, {cx + 7, cy - 10}, {cx + 7, cy + 2}, {cx, cy + 10}, {cx - 7, cy + 2}}, OUTLINE);
+    p.Polygon({{cx - 6, cy - 9}, {cx + 6, cy - 9}, {cx + 6, cy + 2}, {cx, cy + 8}, {cx - 6, cy + 2}}, STEEL_BLACK);
+    Star(p, cx, cy - 2, 5, GOLD_MID);
+    p.Set(cx, cy - 6, GOLD_LIGHT);
+}
+void Compass(Pic& p, int cx, int cy) {
+    p.Ring(cx, cy, 30, GOLD_DARK);
+    p.Ring(cx, cy, 27, STEEL_MID);
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * 0.3926991;
+        const int r0 = k % 4 ? 27 : 23;
+        p.Line(cx + int(std::lround(r0 * std::cos(a))), cy + int(std::lround(r0 * std::sin(a))),
+               cx + int(std::lround(30 * std::cos(a))), cy + int(std::lround(30 * std::sin(a))), GOLD_DARK);
+    }
+    // The four points, each with a lit and a shaded half.
+    p.Polygon({{cx, cy - 24}, {cx + 4, cy}, {cx, cy}}, GOLD_DARK);
+    p.Polygon({{cx, cy - 24}, {cx - 4, cy}, {cx, cy}}, GOLD_LIGHT);
+    p.Polygon({{cx, cy + 24}, {cx + 4, cy}, {cx, cy}}, STEEL_MID);
+    p.Polygon({{cx, cy + 24}, {cx - 4, cy}, {cx, cy}}, STEEL_HI);
+    p.Polygon({{cx - 24, cy}, {cx, cy - 4}, {cx, cy}}, STEEL_HI);
+    p.Polygon({{cx - 24, cy}, {cx, cy + 4}, {cx, cy}}, STEEL_MID);
+    p.Polygon({{cx + 24, cy}, {cx, cy - 4}, {cx, cy}}, STEEL_HI);
+    p.Polygon({{cx + 24, cy}, {cx, cy + 4}, {cx, cy}}, STEEL_MID);
+    p.Disc(cx, cy, 2, GOLD_MID);
+    // Range rings of the map table to either side.
+    for (int r = 8; r <= 40; r += 16) {
+        p.Ring(cx - 80, cy, r / 2 + 6, STEEL_LOW);
+        p.Ring(cx + 80, cy, r / 2 + 6, STEEL_LOW);
+    }
+    p.Line(cx - 110, cy, cx - 34, cy, STEEL_LOW);
+    p.Line(cx + 34, cy, cx + 110, cy, STEEL_LOW);
+}
+
 constexpr int kRowX[2] = {280, 408};
 constexpr int kRowY[5] = {41, 116, 191, 266, 340};
 
@@ -130,8 +182,10 @@ Pic Background() {
 
     // The details plate of the picked unit.
     Plate(p, 8, 28, 270, 440, 7);
-    Sunken(p, 20, 40, 258, 60, STEEL_BLACK - 1);  // the screen's emblem strip
-    for (int x = 28; x <= 250; x += 8) p.Set(x, 50, GOLD_DARK);
+    // The army's badge over the picture: an oak-leaf wreath round a gilt star on a dark shield.
+    Sunken(p, 20, 36, 258, 66, STEEL_DARK);
+    for (int x = 26; x <= 252; x += 2) p.Set(x, 51, (x / 2) % 3 ? GOLD_DARK : GOLD_MID);
+    Wreath(p, 139, 51);
     // The picture's frame.
     Sunken(p, 110, 74, 209, 133, STEEL_BLACK);
     Gilt(p, 112, 76, 207, 131);
@@ -145,9 +199,9 @@ Pic Background() {
     TextWell(p, 24, 137, 255, 145);
     TextWell(p, 24, 150, 255, 158);
     // Class icon seat between fuel and ammunition.
-    Sunken(p, 136, 162, 184, 210, STEEL_DARK);
-    Gilt(p, 138, 164, 182, 208);
-    p.Fill(139, 165, 181, 207, STEEL_LOW);
+    Sunken(p, 121, 162, 178, 210, STEEL_DARK);
+    Gilt(p, 123, 164, 176, 208);
+    p.Fill(124, 165, 175, 207, STEEL_LOW);
     Card(p, 80, 189, STEEL_LOW, STEEL_LIGHT, STEEL_DEEP);
     Card(p, 185, 189, STEEL_LOW, STEEL_LIGHT, STEEL_DEEP);
     for (int c = 0; c < 4; ++c) {
@@ -156,10 +210,13 @@ Pic Background() {
         Card(p, x, 268, BRICK, BRICK_LIGHT, BRICK_RIM);
         Card(p, x, 307, NAVY, NAVY_LIGHT, NAVY_RIM);
     }
-    // A plaque under the grid.
+    // A plaque under the grid: the compass of the map table, engraved.
     Sunken(p, 20, 352, 258, 428, STEEL_DARK);
-    for (int y = 356; y < 426; y += 6) p.Fill(24, y, 254, y, STEEL_DEEP);
     Gilt(p, 22, 354, 256, 426);
+    p.Fill(23, 355, 255, 425, STEEL_DEEP);
+    for (int x = 23; x <= 255; x += 12) p.Fill(x, 355, x, 425, STEEL_BLACK);
+    for (int y = 355; y <= 425; y += 12) p.Fill(23, y, 255, y, STEEL_BLACK);
+    Compass(p, 139, 390);
 
     // The list well: two columns of five rows, each with its name strip below.
     Plate(p, 274, 28, 532, 440, 11);

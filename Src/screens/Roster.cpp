@@ -247,7 +247,7 @@ void ClickRosterRow() {
     gRosterButtons[16 + row].flags |= HS_CHECKED;
     gRosterSelected = gRosterList[entry].slot;
     UpdateRosterActionButtons();
-    gRedraw = 1;
+    RedrawAll(true);
 }
 
 void UpdateRosterActionButtons() {
@@ -256,7 +256,6 @@ void UpdateRosterActionButtons() {
     Enable(34, !gRosterBeforeStart && u && u->state >= 2);
     Enable(36, gRosterBeforeStart && CanBuyRosterReplacement());
     Enable(38, gRosterBeforeStart && u != nullptr);
-    gRedraw = 1;
 }
 
 void HandleRosterAction() {
@@ -283,7 +282,6 @@ void HandleRosterAction() {
                 DestroyUnit(u, false);
                 BuildRosterList();
                 FillRosterRows();
-                PrintPrestige();
             }
             RedrawAll(true);
             break;
@@ -320,19 +318,21 @@ void BuyRosterReplacement() {
     const int left = int(gPrestige[gActivePlayer]) - cost / points;
     gPrestige[gActivePlayer] = uint16_t(left > 0 ? left : 0);
     UpdateRosterActionButtons();
-    PrintPrestige();
+    RedrawAll(true);
 }
 
 void ScrollRosterUp() {
     if (gRosterFirstRow < 2) return;
     gRosterFirstRow = int16_t(gRosterFirstRow - 2);
     FillRosterRows();
+    RedrawAll(true);
 }
 
 void ScrollRosterDown() {
     if (gRosterFirstRow + kVisible >= gRosterCount) return;
     gRosterFirstRow = int16_t(gRosterFirstRow + 2);
     FillRosterRows();
+    RedrawAll(true);
 }
 
 void DragRosterThumb() {
@@ -342,6 +342,7 @@ void DragRosterThumb() {
     if (first == gRosterFirstRow) return;
     gRosterFirstRow = int16_t(first);
     FillRosterRows();
+    RedrawAll(true);
 }
 
 void ClickRosterTrack() {
@@ -349,6 +350,7 @@ void ClickRosterTrack() {
     gRosterFirstRow =
         int16_t(ClickScrollTrack(&per100, &positions, gRosterCount, kVisible, kTrackTop, kTrackBottom, 0, 28, 2));
     FillRosterRows();
+    RedrawAll(true);
 }
 
 void CycleRosterCountry() {
@@ -378,6 +380,7 @@ void CycleRosterCountry() {
         }
     gRosterFirstRow = int16_t(first);
     FillRosterRows();
+    RedrawAll(true);
 }
 
 void CloseRosterScreen() {
@@ -496,7 +499,8 @@ void DrawRosterUnitDetails() {
 
 void ClearRosterUnitDetails() {
     DrawRosterButtonBackground(0);
-    DrawRosterButtonBackground(1);
+    // The class icon is drawn left of its record, so its whole seat is repainted.
+    RestoreBackgroundRect(121, 162, 184, 210, 0, &gForcesShapes);
     gRosterButtons[1].text = -1;
     for (int box = kDetailFirstBox; box <= kDetailLastBox; ++box) RepaintTextBox(box);
 }

@@ -6,6 +6,7 @@
 #include "screens/Inspect.h"
 #include "screens/Roster.h"
 #include "shell/Font.h"
+#include "shell/Gui.h"
 #include "shell/Hotspot.h"
 #include "shell/Text.h"
 #include "world/Equipment.h"
@@ -33,6 +34,9 @@ struct RosterScreen : BattleScreen {
         char path[260];
         MakeScenarioPath((scenario + ".scn").c_str(), path);
         ASSERT_EQ(LoadScenario(path, false, true), 1);
+        // The army a campaign brings along: core units, not the scenario's own.
+        for (auto& player : gUnitTable)
+            for (UnitRecord& u : player) u.flags &= ~uint32_t(UNIT_SCENARIO);
         for (PlayerSlot& slot : gPlayerSlots) slot.computer = 0;
         gNetworkGame = 0;
         gLocalPlayer = 255;
@@ -117,7 +121,12 @@ TEST_F(RosterScreen, ListsThePlayersUnitsByClassAndPicksARowWithAClick) {
 
 TEST_F(RosterScreen, AnEmptyRowSelectsNothing) {
     OpenRosterFromMap();
-    ASSERT_LT(gRosterCount, 10) << "the fixture needs a short list";
+    // A smaller army: all but the first three listed units leave the game.
+    for (int i = 3; i < gRosterCount; ++i) gUnitTable[gActivePlayer][gRosterList[i].slot].state = 0;
+    Key(VK_ESCAPE);
+    ClickRecord(gMainButtons[5]);
+    ASSERT_EQ(gGameMode, STATE_ROSTER);
+    ASSERT_EQ(gRosterCount, 3);
     ClickRoster(16);
     ASSERT_EQ(gRosterSelected, gRosterList[0].slot);
     ClickRoster(16 + 9);
