@@ -42,6 +42,9 @@ struct RosterScreen : BattleScreen {
         gLocalPlayer = 255;
         gMapScrollX = gMapScrollY = 0;
         gMapMoved = 1;
+        // The campaign hands over with its player's seat active.
+        for (int p = 3; p >= 0; --p)
+            if (gPlayerSlots[p].active) gActivePlayer = int16_t(p);
         StartGame(true);
         Pump();
     }
@@ -191,11 +194,43 @@ TEST_F(RosterScreen, ShowOnMapCentresTheViewOnTheUnitAndReturnsToTheMap) {
     while (entry >= gRosterFirstRow + 10) ClickRoster(27);
     ClickRoster(16 + entry - gRosterFirstRow);
     const UnitRecord& u = gUnitTable[gActivePlayer][gRosterList[entry].slot];
+    int x = 0, y = 0;
+    ASSERT_FALSE(HexOnScreen(u.x, u.y, &x, &y)) << "the fixture needs a unit off the view";
     ClickRoster(34);
     EXPECT_EQ(gGameMode, STATE_MAP);
     EXPECT_EQ(gActiveUnit, u.slot);
-    int x = 0, y = 0;
     EXPECT_TRUE(HexOnScreen(u.x, u.y, &x, &y)) << "the unit at " << u.x << "," << u.y << " is off the view";
+}
+
+TEST_F(RosterScreen, TheNextNationSlidesItsFlagInAndScrollsToItsFirstUnit) {
+    OpenRosterFromMap();
+    ASSERT_GT(gRosterCount, 10);
+    ScenarioPlayer& player = gScenario.players[gActivePlayer];
+    const int first = player.nations[0];
+    const int second = first == 3 ? 4 : 3;
+    player.nations[1] = uint8_t(second);
+    for (int k = 2; k < 5; ++k) player.nations[k] = 0;
+    // The last two units of the list serve the second nation, so they sort after every unit of the first.
+    const int slotA = gRosterList[gRosterCount - 1].slot, slotB = gRosterList[gRosterCount - 2].slot;
+    gUnitTable[gActivePlayer][slotA].country = uint8_t(second);
+    gUnitTable[gActivePlayer][slotB].country = uint8_t(second);
+    Key(VK_ESCAPE);
+    ClickRecord(gMainButtons[5]);
+    ASSERT_EQ(gGameMode, STATE_ROSTER);
+    EXPECT_EQ(+gRosterCountry, first);
+    const int count = gRosterCount;
+    EXPECT_EQ(gUnitTable[gActivePlayer][gRosterList[count - 1].slot].country, second);
+    EXPECT_EQ(gUnitTable[gActivePlayer][gRosterList[count - 2].slot].country, second);
+
+    ClickRoster(31);
+    EXPECT_EQ(+gRosterCountry, second);
+    EXPECT_EQ(gRosterFirstRow, (count - 2) & ~1) << "the row of two holding the nation's first unit comes first";
+    ClickRoster(16 + (count - 2) - gRosterFirstRow);
+    EXPECT_EQ(gUnitTable[gActivePlayer][gRosterSelected].country, second);
+    // After the last nation in the list the first one comes back, with the list from its top.
+    ClickRoster(31);
+    EXPECT_EQ(+gRosterCountry, first);
+    EXPECT_EQ(gRosterFirstRow, 0);
 }
 
 TEST_F(RosterScreen, InspectDossierPurchaseAndLeavingLeadToTheirScreens) {
