@@ -92,7 +92,8 @@ void Plate(Pic& p, int x0, int y0, int x1, int y1, uint32_t seed) {
     p.Fill(x0 + 1, y0 + 1, x0 + 1, y1 - 1, STEEL_HI);
     p.Fill(x0 + 1, y1 - 1, x1 - 1, y1 - 1, STEEL_DEEP);
     p.Fill(x1 - 1, y0 + 1, x1 - 1, y1 - 1, STEEL_DEEP);
-    for (auto [x, y] : {std::pair{x0 + 5, y0 + 5}, {x1 - 6, y0 + 5}, {x0 + 5, y1 - 6}, {x1 - 6, y1 - 6}}) Rivet(p, x, y);
+    for (auto [x, y] : {std::pair{x0 + 5, y0 + 5}, {x1 - 6, y0 + 5}, {x0 + 5, y1 - 6}, {x1 - 6, y1 - 6}})
+        Rivet(p, x, y);
 }
 // A text well: a flat dark field, so the printed values never sit on the texture.
 void TextWell(Pic& p, int x0, int y0, int x1, int y1) {
@@ -266,14 +267,12 @@ Pic RowButton(Look look) {
         b.Fill(1, 1, 1, h - 2, STEEL_MID);
         return b;
     }
-    const int lift = look == Look::Pressed ? 2 : 0;
     for (int y = 1; y < h - 1; ++y)
         for (int x = 1; x < w - 1; ++x) {
             const int stripe = ((x + y / 2) / 9) % 3;
             const int noise = Hash(uint32_t(x), uint32_t(y), 9) % 6 == 0 ? 1 : 0;
             b.Set(x, y, uint8_t(FIELD_LIGHT + stripe + noise + (look == Look::Pressed ? 0 : 2)));
         }
-    (void)lift;
     // A faint hex under the unit.
     const int hx = 28, hy = 2;
     const std::vector<std::pair<int, int>> hex = {{hx + 15, hy},      {hx + 44, hy},      {hx + 59, hy + 25},
@@ -307,7 +306,8 @@ Pic DisbandButton(Look look) {
             b.Bevel(1, 1, 23, 23, STEEL_HI, STEEL_DEEP, 2);
     }
     const int d = down ? 1 : 0;
-    const uint8_t coin = off ? STEEL_MID : GOLD_MID, rim = off ? STEEL_DARK : GOLD_DARK, lit = off ? STEEL_HI : GOLD_LIGHT;
+    const uint8_t coin = off ? STEEL_MID : GOLD_MID, rim = off ? STEEL_DARK : GOLD_DARK,
+                  lit = off ? STEEL_HI : GOLD_LIGHT;
     for (int k = 0; k < 4; ++k) {
         const int y = 17 - 3 * k + d;
         b.Fill(5 + d, y, 14 + d, y + 2, coin);

@@ -64,8 +64,19 @@ int ClassOrder(int equipClass) {
 
 Hotspot Record(uint16_t flags, int x1, int y1, int x2, int y2, int shape, int text, void (*click)() = nullptr,
                void (*hover)() = ShowRosterHoverHelp) {
-    return {flags,       int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(shape), int16_t(text),
-            0,           DrawRosterButtonBackground, DrawRosterHotspot, click, nullptr, hover};
+    return {flags,
+            int16_t(x1),
+            int16_t(y1),
+            int16_t(x2),
+            int16_t(y2),
+            int16_t(shape),
+            int16_t(text),
+            0,
+            DrawRosterButtonBackground,
+            DrawRosterHotspot,
+            click,
+            nullptr,
+            hover};
 }
 Hotspot Stat(int x, int y, int shape, int text) {
     return Record(HS_VISIBLE | HS_DISABLED | HS_PRE_DRAW | HS_POST_DRAW, x, y, x + 24, y + 24, shape, text);

@@ -316,9 +316,11 @@ struct TextBoxTableInit {
             const int16_t stat[14][2] = {{80, 189},  {185, 189}, {80, 229},  {115, 229}, {150, 229},
                                          {185, 229}, {80, 268},  {115, 268}, {150, 268}, {185, 268},
                                          {80, 307},  {115, 307}, {150, 307}, {185, 307}};
-            for (int k = 0; k < 14; ++k)
-                gTextBoxes[133 + k] = TextBox{int16_t(stat[k][0] - 2), int16_t(stat[k][1] + 27),
-                                              int16_t(stat[k][0] + 26), int16_t(stat[k][1] + 34), 198, 5, TEXT_CENTRE};
+            for (int k = 0; k < 14; ++k) {
+                const int x = stat[k][0], y = stat[k][1];
+                gTextBoxes[133 + k] =
+                    TextBox{int16_t(x - 2), int16_t(y + 27), int16_t(x + 26), int16_t(y + 34), 198, 5, TEXT_CENTRE};
+            }
         }
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};

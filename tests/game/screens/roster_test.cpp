@@ -114,8 +114,8 @@ TEST_F(RosterScreen, ListsThePlayersUnitsByClassAndPicksARowWithAClick) {
     EXPECT_FALSE(gRosterButtons[16].flags & HS_CHECKED);
     EXPECT_TRUE(gRosterButtons[33].flags & HS_ENABLED);
     EXPECT_TRUE(gRosterButtons[34].flags & HS_ENABLED) << "a unit on the map may be shown there";
-    EXPECT_EQ(gRosterButtons[1].text, 133 + gEquipment[gUnitTable[gActivePlayer][gRosterList[1].slot].ownEquipment]
-                                                .equipClass);
+    EXPECT_EQ(gRosterButtons[1].text,
+              133 + gEquipment[gUnitTable[gActivePlayer][gRosterList[1].slot].ownEquipment].equipClass);
     // Outside the set-up the army cannot be changed here.
     EXPECT_TRUE(gRosterButtons[36].flags & HS_DISABLED);
     EXPECT_TRUE(gRosterButtons[37].flags & HS_DISABLED);
@@ -317,7 +317,8 @@ TEST_F(RosterScreen, ArmySetUpBuysReplacementPointsDisbandsAndStartsTheFirstTurn
     EXPECT_EQ(gRosterSelected, -1);
 
     // Done starts turn 1.
-    ClickThrough((gRosterButtons[40].x1 + gRosterButtons[40].x2) / 2, (gRosterButtons[40].y1 + gRosterButtons[40].y2) / 2);
+    ClickThrough((gRosterButtons[40].x1 + gRosterButtons[40].x2) / 2,
+                 (gRosterButtons[40].y1 + gRosterButtons[40].y2) / 2);
     EXPECT_EQ(gRosterBeforeStart, 0);
     EXPECT_EQ(gTurn, 1);
     EXPECT_NE(gGameMode, STATE_ROSTER);
