@@ -337,7 +337,7 @@ Pic LevelZeroMark() {
 std::vector<uint8_t> BuildForcesSheet() {
     Pic unused(4, 4, STEEL_DARK);
     unused.Box(0, 0, 3, 3, OUTLINE);
-    std::vector<std::vector<uint8_t>> frames(41, unused.Frame());
+    std::vector<std::vector<uint8_t>> frames(43, unused.Frame());
     frames[0] = Background().Frame();
     frames[15] = LevelZeroMark().Frame();
     frames[17] = DisbandButton(Look::Normal).Frame();
