@@ -282,8 +282,8 @@ void HandleRosterAction() {
         case 35: SetGameState(STATE_PURCHASE, true); break;
         case 36: BuyRosterReplacement(); break;
         case 37:
+            // The upgrade screen takes the unit from gRosterSelected.
             if (!u) return;
-            gInspectUnitPtr = u;
             SetGameState(STATE_UPGRADE, true);
             break;
         case 38:

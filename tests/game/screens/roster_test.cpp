@@ -324,6 +324,18 @@ TEST_F(RosterScreen, ArmySetUpBuysReplacementPointsDisbandsAndStartsTheFirstTurn
     EXPECT_NE(gGameMode, STATE_ROSTER);
 }
 
+TEST_F(RosterScreen, UpgradeInTheSetUpOpensTheUpgradeScreenForThePickedUnit) {
+    StartCampaignBattle();
+    ASSERT_EQ(gGameMode, STATE_ROSTER);
+    ASSERT_GT(gRosterCount, 1);
+    ClickRoster(37);
+    EXPECT_EQ(gGameMode, STATE_ROSTER) << "no unit picked, nothing to upgrade";
+    ClickRoster(17);
+    ClickRoster(37);
+    EXPECT_EQ(gGameMode, STATE_UPGRADE);
+    EXPECT_EQ(gRosterSelected, gRosterList[1].slot);
+}
+
 TEST_F(RosterScreen, LooksAsItsReferenceInEachLanguage) {
     for (const auto& [language, tag] : {std::pair{9, "en"}, std::pair{7, "de"}, std::pair{12, "fr"}}) {
         SCOPED_TRACE(tag);
