@@ -101,7 +101,7 @@ TEST_F(RosterScreen, ListsThePlayersUnitsByClassAndPicksARowWithAClick) {
             gUnitTable[gActivePlayer][gRosterList[i].slot].country) {
             EXPECT_LE(a, b) << "entry " << i;
             if (a == b) {
-                EXPECT_LT(gRosterList[i - 1].slot, gRosterList[i].slot) << "equal keys keep slot order";
+                EXPECT_LT(+gRosterList[i - 1].slot, +gRosterList[i].slot) << "equal keys keep slot order";
             }
         }
     }
@@ -109,7 +109,7 @@ TEST_F(RosterScreen, ListsThePlayersUnitsByClassAndPicksARowWithAClick) {
     EXPECT_TRUE(gRosterButtons[33].flags & HS_DISABLED);
 
     ClickRoster(16 + 1);
-    EXPECT_EQ(gRosterSelected, gRosterList[1].slot);
+    EXPECT_EQ(gRosterSelected, +gRosterList[1].slot);
     EXPECT_TRUE(gRosterButtons[17].flags & HS_CHECKED);
     EXPECT_FALSE(gRosterButtons[16].flags & HS_CHECKED);
     EXPECT_TRUE(gRosterButtons[33].flags & HS_ENABLED);
@@ -131,9 +131,9 @@ TEST_F(RosterScreen, AnEmptyRowSelectsNothing) {
     ASSERT_EQ(gGameMode, STATE_ROSTER);
     ASSERT_EQ(gRosterCount, 3);
     ClickRoster(16);
-    ASSERT_EQ(gRosterSelected, gRosterList[0].slot);
+    ASSERT_EQ(gRosterSelected, +gRosterList[0].slot);
     ClickRoster(16 + 9);
-    EXPECT_EQ(gRosterSelected, gRosterList[0].slot) << "the click on an empty row changed the pick";
+    EXPECT_EQ(gRosterSelected, +gRosterList[0].slot) << "the click on an empty row changed the pick";
     EXPECT_FALSE(gRosterButtons[25].flags & (HS_CHECKED | HS_PRESSED));
     EXPECT_TRUE(gRosterButtons[25].flags & HS_DISABLED);
     EXPECT_EQ(gRosterButtons[25].text, -1);
@@ -179,7 +179,7 @@ TEST_F(RosterScreen, ScrollsByRowsOfTwoAndTheFirstRowStaysInRange) {
     // Picking a row after scrolling picks the entry shown there.
     ClickRoster(27);
     ClickRoster(16 + 3);
-    EXPECT_EQ(gRosterSelected, gRosterList[2 + 3].slot);
+    EXPECT_EQ(gRosterSelected, +gRosterList[2 + 3].slot);
 }
 
 TEST_F(RosterScreen, ShowOnMapCentresTheViewOnTheUnitAndReturnsToTheMap) {
@@ -333,7 +333,7 @@ TEST_F(RosterScreen, UpgradeInTheSetUpOpensTheUpgradeScreenForThePickedUnit) {
     ClickRoster(17);
     ClickRoster(37);
     EXPECT_EQ(gGameMode, STATE_UPGRADE);
-    EXPECT_EQ(gRosterSelected, gRosterList[1].slot);
+    EXPECT_EQ(gRosterSelected, +gRosterList[1].slot);
 }
 
 TEST_F(RosterScreen, LooksAsItsReferenceInEachLanguage) {
