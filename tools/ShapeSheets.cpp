@@ -25,6 +25,7 @@ std::vector<uint8_t> BuildStartScreenSheet();  // StartScreenArt.cpp
 std::vector<uint8_t> BuildHotkeySheet();       // StartScreenArt.cpp
 std::vector<uint8_t> BuildDossierSheet();      // DossierArt.cpp
 std::vector<uint8_t> BuildScenarioSheet();     // ScenarioArt.cpp
+std::vector<uint8_t> BuildForcesSheet();       // ForcesArt.cpp
 
 using namespace kit;
 
@@ -215,19 +216,6 @@ void LoadSave(BuildContext& c) {
     Emit(c, "loadsave.shp", s);
 }
 
-void Forces(BuildContext& c) {
-    Sheet s(43);
-    s.Set(0, Screen(""));
-    std::vector<ButtonSpec> b = {{215, 25, 25, Icon::Coin, nullptr}, {220, 300, 30, Icon::None, nullptr}};
-    for (int n = 199; n <= 212; ++n) b.push_back({n, 25, 25, Icon::Dot, nullptr});
-    for (int n = 216; n <= 219; ++n) b.push_back({n, 25, 25, Icon::Dot, nullptr});
-    PutButtons(s, 198, 9, 18, b);
-    Pic level0(16, 12);
-    level0.Box(1, 2, 14, 9, GREY);
-    s.Set(15, level0);
-    Emit(c, "forces.shp", s);
-}
-
 void Campaign(BuildContext& c) {
     Sheet s(25);
     s.Set(0, Screen(""));
@@ -330,7 +318,7 @@ bool BuildShapes(BuildContext& c) {
     SinglePictures(c);
     c.archive["inspect.shp"] = BuildInspectSheet();
     LoadSave(c);
-    Forces(c);
+    c.archive["forces.shp"] = BuildForcesSheet();
     c.archive["scenario.shp"] = BuildScenarioSheet();
     Campaign(c);
     Multiplayer(c);

@@ -321,6 +321,21 @@ struct TextBoxTableInit {
             gTextBoxes[68 + k] = TextBox{int16_t(x + 4), 400, int16_t(x + 32), 407, 147, 3, TEXT_CENTRE};
             gTextBoxes[76 + k] = TextBox{int16_t(x + 4), 446, int16_t(x + 32), 453, 147, 3, TEXT_CENTRE};
         }
+        // The army roster: help line, prestige, the picked unit's names and the values under its statistic icons.
+        gTextBoxes[129] = TextBox{32, 455, 584, 462, 198, 5, TEXT_LEFT};
+        gTextBoxes[130] = TextBox{12, 9, 627, 16, 198, 5, TEXT_CENTRE};
+        gTextBoxes[131] = TextBox{24, 137, 255, 144, 198, 5, TEXT_CENTRE};
+        gTextBoxes[132] = TextBox{24, 150, 255, 157, 198, 5, TEXT_CENTRE};
+        {
+            const int16_t stat[14][2] = {{80, 189},  {185, 189}, {80, 229},  {115, 229}, {150, 229},
+                                         {185, 229}, {80, 268},  {115, 268}, {150, 268}, {185, 268},
+                                         {80, 307},  {115, 307}, {150, 307}, {185, 307}};
+            for (int k = 0; k < 14; ++k) {
+                const int x = stat[k][0], y = stat[k][1];
+                gTextBoxes[133 + k] =
+                    TextBox{int16_t(x - 2), int16_t(y + 27), int16_t(x + 26), int16_t(y + 34), 198, 5, TEXT_CENTRE};
+            }
+        }
         gTextBoxes[169] = TextBox{38, 63, 313, 214, 223, 6, TEXT_WRAP};
         gTextBoxes[170] = TextBox{412, 264, 451, 271, 223, 6, TEXT_CENTRE};
         gTextBoxes[171] = TextBox{412, 315, 451, 322, 223, 6, TEXT_CENTRE};
