@@ -159,7 +159,7 @@ void ClearEquipmentStats() {
     RepaintTextBox(26);
     for (int b = 28; b <= 41; b++) RepaintTextBox(b);
     B(34).shape = 106;
-    B(34).text = 4;
+    B(34).text = 80;
     B(28).shape = 184;
     B(28).text = 311;
     gS.equipment = 0;
@@ -409,7 +409,7 @@ void ChooseUnitRow(int index) {
         gS.unitRow = row;
         if (gGameMode == STATE_UPGRADE) {
             const UnitRecord* u = ChosenUnit();
-            gS.equipClass = Equip(u->ownEquipment) ? Equip(u->ownEquipment)->equipClass : CLASS_TANK;
+            gS.equipClass = Equip(u->ownEquipment) ? int(Equip(u->ownEquipment)->equipClass) : int(CLASS_TANK);
             FirstNation();
             Redraw(0);
             RebuildEquipmentList();
@@ -611,14 +611,14 @@ void FillTable() {
     rows.push_back({HS_ENABLED, 281, 72, 305, 265, -1, -1, EquipTrack, nullptr, Help});
     rows.push_back({kShown, 318, 37, 471, 98, 93, -1, nullptr, nullptr, Help});
     const int16_t statShapes[16] = {99, 184, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114};
-    const int16_t statHelp[16] = {-1, 311, 68, 69, 70, 71, 72, 4, 80, 81, 82, 83, 84, 85, 86, 87};
+    const int16_t statHelp[16] = {194, 311, 68, 69, 70, 71, 72, 80, 81, 82, 83, 84, 85, 86, 87, 88};
     for (int k = 0; k < 16; k++) {
         const int16_t x = int16_t(315 + 41 * (k % 4)), y = int16_t(103 + 48 * (k / 4));
         rows.push_back(
             {kShown, x, y, int16_t(x + 24), int16_t(y + 24), statShapes[k], statHelp[k], nullptr, nullptr, Help});
     }
     const int16_t tShapes[8] = {99, 184, 101, 176, 111, 112, 113, 114};
-    const int16_t tHelp[8] = {-1, 311, 68, 74, 84, 85, 86, 87};
+    const int16_t tHelp[8] = {194, 311, 68, 74, 85, 86, 87, 88};
     for (int k = 0; k < 8; k++) {
         const int16_t x = int16_t(315 + 41 * (k % 4)), y = int16_t(336 + 48 * (k / 4));
         rows.push_back({kShown, x, y, int16_t(x + 24), int16_t(y + 24), tShapes[k], tHelp[k], nullptr, nullptr, Help});

@@ -1,5 +1,8 @@
 // The purchase screen driven by clicks: from the map's purchase button, buying, refusing, upgrading and selling.
 #include "BattleScreen.h"
+#include "../ReferencePicture.h"
+#include "shell/Font.h"
+#include "shell/Text.h"
 #include "screens/Purchase.h"
 #include "world/Buying.h"
 #include "world/Equipment.h"
@@ -198,5 +201,30 @@ TEST_F(PurchaseScreen, UpgradingAUnitPaysTheDifference) {
     EXPECT_EQ(+u->ownEquipment, pick);
     EXPECT_EQ(gPrestige[player], 3000 - cost);
     EXPECT_EQ(gRuleMessageCount, 0);
+}
+}  // namespace
+
+namespace {
+// The screen in each language with the dearest tank chosen, as F11 writes it.
+struct PurchaseReference : PurchaseScreen {
+    static void UseLanguage(int language) {
+        gLanguage = language;
+        ASSERT_TRUE(LoadFont());
+        ASSERT_TRUE(InitGlobalText());
+    }
+    void TearDown() override { UseLanguage(9); }
+};
+
+TEST_F(PurchaseReference, PurchaseScreenLooksAsItsReferenceInEachLanguage) {
+    for (const auto& [language, tag] : {std::pair{9, "en"}, std::pair{7, "de"}, std::pair{12, "fr"}}) {
+        SCOPED_TRACE(tag);
+        UseLanguage(language);
+        OpenFromMap(2000);
+        Press(10);
+        Move(2, 477);
+        CompareWithReference(std::string("purchase-") + tag + ".bmp", Screenshot());
+        Press(58);
+        if (gGameMode == STATE_DEPLOY) Key(VK_ESCAPE);
+    }
 }
 }  // namespace
