@@ -8,6 +8,9 @@
 #include "world/Equipment.h"
 #include "world/RulesPending.h"
 #include "world/Supply.h"
+#include "shell/Init.h"
+#include "shell/Shape.h"
+#include "view/UnitIcons.h"
 
 namespace {
 struct PurchaseScreen : BattleScreen {
@@ -226,5 +229,26 @@ TEST_F(PurchaseReference, PurchaseScreenLooksAsItsReferenceInEachLanguage) {
         Press(58);
         if (gGameMode == STATE_DEPLOY) Key(VK_ESCAPE);
     }
+}
+}  // namespace
+
+namespace {
+// Every equipment a player can buy has a list picture of its own: frame 4 of its unit sheet, no fallback.
+TEST_F(PurchaseScreen, EveryBuyableEquipmentHasItsListPicture) {
+    StartBattle("bridgehead");
+    int buyable = 0;
+    for (int id = 1; id < kMaxEquipment; id++) {
+        const EquipmentRecord& e = gEquipment[id];
+        if (!(e.flags & EQUIP_IN_USE) || (e.flags & EQUIP_NOT_FOR_PLAYERS)) continue;
+        buyable++;
+        SCOPED_TRACE(id);
+        ASSERT_LT(+e.shape, 1001);
+        int w = 0, h = 0;
+        GetFrameSize(4, &gUnitShapes[e.shape], &w, &h);
+        EXPECT_GT(w, 20);
+        EXPECT_GT(h, 20);
+        EXPECT_STRCASEEQ(gIconNames[e.shape], e.iconName);
+    }
+    EXPECT_GT(buyable, 100);
 }
 }  // namespace
