@@ -119,11 +119,11 @@ Pic Background() {
     // Value wells under the icons; the first two boxes of each grid (emblem, target type) print nothing.
     for (int k = 2; k < 16; ++k) {
         const int x = 315 + 41 * (k % 4), y = 103 + 48 * (k / 4);
-        Sunken(p, x - 8, y + 27, x + 33, y + 39, STEEL_BLACK - 1);
+        Sunken(p, x - 4, y + 27, x + 29, y + 39, STEEL_BLACK - 1);
     }
     for (int k = 2; k < 8; ++k) {
         const int x = 315 + 41 * (k % 4), y = 336 + 48 * (k / 4);
-        Sunken(p, x - 8, y + 27, x + 33, y + 39, STEEL_BLACK - 1);
+        Sunken(p, x - 4, y + 27, x + 29, y + 39, STEEL_BLACK - 1);
     }
     Sunken(p, 313, 430, 481, 442, STEEL_BLACK - 1);
     p.Line(316, 327, 484, 327, STEEL_DEEP);

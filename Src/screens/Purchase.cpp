@@ -563,7 +563,8 @@ void DrawPurchaseButton(int index) {
         PrintStrip(h, u ? GetUnitEquipmentName(u) : nullptr);
     } else if (index == kPicture && Equip(gS.equipment)) {
         const int side = gPlayerSlots[Player()].side;
-        DrawShapeFrame(&gScreenPane, &gPurchaseShapes, side ? 3 : 2, side ? 438 : 322, 39);
+        // Both sides' backdrops fill the picture box; one at 438 would run out of it into the unit list.
+        DrawShapeFrame(&gScreenPane, &gPurchaseShapes, side ? 3 : 2, 322, 39);
         const EquipmentRecord* e = Equip(gS.equipment);
         DrawEquipmentPicture(gS.equipment, (h.x1 + h.x2) / 2, (h.y1 + h.y2) / 2 - (e->equipClass == 1 ? 5 : 10), d);
     } else if (index == 0 && gS.nation > 0) {
