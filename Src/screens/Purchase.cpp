@@ -698,6 +698,7 @@ void ToggleAuxiliaryPurchase() {
     ShowPurchaseCost();
 }
 void RebuildPlaceList() { BuildPlaceTable(Player()); }
+int PurchaseNationShown() { return gS.nation; }
 
 void InitPurchaseScreen() {
     FillTable();

@@ -26,3 +26,5 @@ int GetChoiceCost(int equipment, int transport, int auxiliary);
 bool CanAffordChoice();
 void ToggleAuxiliaryPurchase();
 void RebuildPlaceList();
+// The nation whose equipment the screen lists.
+int PurchaseNationShown();

@@ -252,3 +252,87 @@ TEST_F(PurchaseScreen, EveryBuyableEquipmentHasItsListPicture) {
     EXPECT_GT(buyable, 100);
 }
 }  // namespace
+
+namespace {
+TEST_F(PurchaseScreen, FiveNationsCycleInTurnAndBackToTheFirst) {
+    StartBattle("bridgehead");
+    ClickThrough(320, 240);
+    ASSERT_EQ(gGameMode, STATE_MAP);
+    uint8_t* nations = gScenario.players[gActivePlayer].nations;
+    const uint8_t saved[5] = {nations[0], nations[1], nations[2], nations[3], nations[4]};
+    const uint8_t five[5] = {8, 23, 10, 11, 17};
+    for (int i = 0; i < 5; i++) nations[i] = five[i];
+    const Hotspot& buy = gMainButtons[3];
+    Click((buy.x1 + buy.x2) / 2, (buy.y1 + buy.y2) / 2);
+    ASSERT_EQ(gGameMode, STATE_PURCHASE);
+    ASSERT_TRUE(Enabled(1));
+    EXPECT_EQ(PurchaseNationShown(), 8);
+    for (int step = 1; step <= 5; step++) {
+        Press(1);
+        EXPECT_EQ(PurchaseNationShown(), five[step % 5]) << step;
+        // The tank list follows the nation shown.
+        const int count = gNumCandidates;
+        std::vector<int16_t> shown(gCandidates, gCandidates + count);
+        BuildEquipmentList(CLASS_TANK, five[step % 5], gScenario.year, gScenario.month, false);
+        EXPECT_EQ(std::vector<int16_t>(gCandidates, gCandidates + gNumCandidates), shown);
+    }
+    // Four nations: the first empty entry wraps too.
+    Press(58);
+    nations[4] = 0;
+    Click((buy.x1 + buy.x2) / 2, (buy.y1 + buy.y2) / 2);
+    for (int step = 0; step < 4; step++) Press(1);
+    EXPECT_EQ(PurchaseNationShown(), 8);
+    for (int i = 0; i < 5; i++) nations[i] = saved[i];
+}
+
+TEST_F(PurchaseScreen, SellingInTheEditorRefundsNothingAndSendsNothing) {
+    StartBattle("bridgehead");
+    ClickThrough(320, 240);
+    const int player = gActivePlayer;
+    gPrestige[player] = 100;
+    gEditorMode = 1;
+    ClearRuleMessages();
+    OpenEditorPurchaseScreen();
+    Pump();
+    ASSERT_EQ(gGameMode, STATE_EDIT_PURCHASE);
+    Press(10);
+    ASSERT_TRUE(Enabled(17));
+    const int waiting = gPlaceCount;
+    Press(17);
+    ASSERT_EQ(gPlaceCount, waiting + 1);
+    EXPECT_EQ(gPrestige[player], 100);  // free in the editor
+    const int slot = gPlaceTable[gPlaceCount - 1].slot;
+    Press(51 + gPlaceCount - 1);
+    PressAndAnswerYes(57);
+    EXPECT_EQ(+GetUnit(player, slot)->state, 0);
+    EXPECT_EQ(gPrestige[player], 100);
+    EXPECT_EQ(gRuleMessageCount, 0);
+    gEditorMode = 0;
+}
+
+TEST_F(PurchaseScreen, ChoosingAnotherUnitToUpgradeListsItsClass) {
+    OpenFromMap(5000);
+    Press(10);  // a tank
+    Press(17);
+    Press(5);  // infantry
+    ASSERT_GT(gNumCandidates, 0);
+    Press(10);
+    Press(17);
+    ASSERT_GE(gPlaceCount, 2);
+    const int tank = gPlaceTable[gPlaceCount - 2].slot, infantry = gPlaceTable[gPlaceCount - 1].slot;
+    OpenUpgradeScreen(tank);
+    Pump();
+    ASSERT_EQ(gGameMode, STATE_UPGRADE);
+    ASSERT_GT(gNumCandidates, 0);
+    EXPECT_EQ(gEquipment[gCandidates[0]].equipClass, CLASS_TANK);
+    // The infantry's row in the core-unit list.
+    int row = -1;
+    for (int i = 0; i < gPlaceCount; i++)
+        if (gPlaceTable[i].slot == infantry) row = i;
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, 6);
+    Press(51 + row);
+    ASSERT_GT(gNumCandidates, 0);
+    for (int i = 0; i < gNumCandidates; i++) EXPECT_EQ(gEquipment[gCandidates[i]].equipClass, CLASS_INFANTRY);
+}
+}  // namespace
