@@ -701,7 +701,10 @@ void RebuildPlaceList() { BuildPlaceTable(Player()); }
 int PurchaseNationShown() { return gS.nation; }
 
 void InitPurchaseScreen() {
-    FillTable();
+    // Filled once: coming back from the wait or message-box overlay must find the screen as it was left.
+    static bool filled = false;
+    if (!filled) FillTable();
+    filled = true;
     SetHotspotList(gPurchaseButtons);
     if (gPrevGameMode == STATE_WAIT || gPrevGameMode == STATE_MESSAGE_BOX) return;
     CaptionAndHelp();

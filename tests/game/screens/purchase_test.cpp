@@ -143,6 +143,10 @@ TEST_F(PurchaseScreen, SellingRefundsTheUnitsValueAndSendsTheSale) {
     EXPECT_EQ(gRuleMessages[1].type, 21);
     EXPECT_EQ(+gRuleMessages[1].slot, slot);
     EXPECT_EQ(+gRuleMessages[1].a, value);
+    // The screen is as the box found it: the list still chooses and buys.
+    Press(10);
+    EXPECT_NE(gPurchaseButtons[10].flags & HS_CHECKED, 0);
+    EXPECT_TRUE(Enabled(17));
 }
 
 TEST_F(PurchaseScreen, AGunThatCannotMoveGetsTheFirstTruckAndPressingItAgainDropsIt) {
