@@ -26,6 +26,7 @@ std::vector<uint8_t> BuildHotkeySheet();       // StartScreenArt.cpp
 std::vector<uint8_t> BuildDossierSheet();      // DossierArt.cpp
 std::vector<uint8_t> BuildScenarioSheet();     // ScenarioArt.cpp
 std::vector<uint8_t> BuildForcesSheet();       // ForcesArt.cpp
+std::vector<uint8_t> BuildPurchaseSheet();     // PurchaseArt.cpp
 
 using namespace kit;
 
@@ -135,32 +136,6 @@ void Hex(BuildContext& c) {
 void MainButtons(BuildContext& c) { c.archive["mainbutn.shp"] = BuildShapeFile(MainButtonFrames()); }
 
 void UnitInfo(BuildContext& c) { c.archive["unitinfo.shp"] = BuildShapeFile(UnitInfoFrames()); }
-
-void Purchase(BuildContext& c) {
-    Sheet s(83);
-    Pic bg = Screen("");
-    Well(bg, 318, 37, 471, 98, FACE_DEEP);
-    s.Set(0, bg);
-    Pic box(154, 62, FACE_DEEP);
-    box.Bevel(0, 0, 153, 61, FACE_DARK, FACE_LIGHT, 2);
-    s.Set(1, box);
-    for (int side = 0; side < 2; ++side) {
-        Pic back(112, 56, side ? 196 : 20);
-        back.Fill(0, 40, 111, 55, side ? 36 : 84);
-        s.Set(2 + side, back);
-    }
-    const char* stats[] = {"Fu", "Am", "Rg", "In", "Sp", "Mv", "Ha", "So", "Ai", "Na", "Gd", "AD", "CD", "RD"};
-    std::vector<ButtonSpec> b = {{96, 25, 25, Icon::Flag, nullptr},   {99, 25, 25, Icon::None, nullptr},
-                                 {115, 25, 25, Icon::Right, nullptr}, {120, 18, 15, Icon::Up, nullptr},
-                                 {121, 18, 15, Icon::Down, nullptr},  {122, 16, 24, Icon::None, nullptr},
-                                 {124, 88, 48, Icon::None, nullptr}};
-    for (int i = 0; i < 14; ++i) b.push_back({101 + i, 25, 25, Icon::None, stats[i]});
-    const Icon tabs[] = {Icon::Gun, Icon::Gun, Icon::Gun, Icon::Man, Icon::Eye, Icon::Tank, Icon::Plane, Icon::Plane};
-    for (int i = 0; i < 8; ++i) b.push_back({127 + i, 25, 25, tabs[i], nullptr});
-    for (int n : {97, 98, 100, 116, 117, 118, 119, 123, 125, 126}) b.push_back({n, 25, 25, Icon::Dot, nullptr});
-    PutButtons(s, 92, 20, 40, b);
-    Emit(c, "purchase.shp", s);
-}
 
 void Flags(BuildContext& c) {
     Sheet s(103);
@@ -310,7 +285,7 @@ bool BuildShapes(BuildContext& c) {
     Hex(c);
     MainButtons(c);
     UnitInfo(c);
-    Purchase(c);
+    c.archive["purchase.shp"] = BuildPurchaseSheet();
     Flags(c);
     c.archive["turnplt.shp"] = BuildTurnPlateSheet();
     c.archive["viewunit.shp"] = BuildViewUnitSheet();

@@ -306,6 +306,27 @@ struct TextBoxTableInit {
         gTextBoxes[6] = TextBox{410, 457, 600, 464, 3, 1, TEXT_CENTRE};
         gTextBoxes[7] = TextBox{118, 360, 534, 383, 7, 1, TEXT_LEFT};
         gTextBoxes[8] = TextBox{560, 11, 600, 18, 0, 1, TEXT_RIGHT};
+        // The purchase screen: help and caption, prestige, cost, the chosen equipment's name and price on the
+        // picture box, and each statistic's value under its icon (record = box + 1).
+        gTextBoxes[9] = TextBox{60, 12, 470, 21, 92, 2, TEXT_CENTRE};
+        gTextBoxes[17] = TextBox{484, 12, 560, 21, 92, 2, TEXT_LEFT};
+        gTextBoxes[18] = TextBox{561, 12, 628, 21, 92, 2, TEXT_RIGHT};
+        gTextBoxes[19] = TextBox{176, 300, 272, 309, 92, 2, TEXT_CENTRE};
+        gTextBoxes[25] = TextBox{322, 87, 417, 95, 93, 2, TEXT_LEFT};
+        gTextBoxes[26] = TextBox{418, 87, 467, 95, 93, 2, TEXT_RIGHT};
+        for (int box = 28; box <= 41; ++box) {
+            const int k = box + 1 - 27;
+            const int16_t x = int16_t(315 + 41 * (k % 4)), y = int16_t(103 + 48 * (k / 4));
+            gTextBoxes[box] =
+                TextBox{int16_t(x - 3), int16_t(y + 29), int16_t(x + 28), int16_t(y + 37), 92, 2, TEXT_CENTRE};
+        }
+        gTextBoxes[42] = TextBox{315, 432, 479, 440, 92, 2, TEXT_CENTRE};
+        for (int box = 44; box <= 49; ++box) {
+            const int k = box + 1 - 43;
+            const int16_t x = int16_t(315 + 41 * (k % 4)), y = int16_t(336 + 48 * (k / 4));
+            gTextBoxes[box] =
+                TextBox{int16_t(x - 3), int16_t(y + 29), int16_t(x + 28), int16_t(y + 37), 92, 2, TEXT_CENTRE};
+        }
         // The dossier: title on the desk, the grade tally under the photo, the two headings of the right page and
         // the counts in the wells of the kill (upper) and loss (lower) category boxes.
         gTextBoxes[57] = TextBox{5, 5, 635, 15, 147, 3, TEXT_CENTRE};

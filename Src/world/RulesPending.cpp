@@ -20,6 +20,11 @@ void LogRuleMessage(int type, const UnitRecord* unit, int a, int b) {
     gRuleMessages[gRuleMessageCount++] = {int16_t(type), unit->player, unit->slot, int16_t(a), int16_t(b)};
 }
 
+void LogPlayerMessage(int type, int player, int slot, int a, int b) {
+    if (gRuleMessageCount >= kRuleMessageLog) return;
+    gRuleMessages[gRuleMessageCount++] = {int16_t(type), uint8_t(player), int16_t(slot), int16_t(a), int16_t(b)};
+}
+
 namespace {
 void Log(int type, const UnitRecord* unit, int a, int b) { LogRuleMessage(type, unit, a, b); }
 }  // namespace
@@ -33,26 +38,11 @@ void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t) { Log(10, uni
 void MessagePickUpUnit(UnitRecord* unit) { Log(11, unit, 0, 0); }
 void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost) { Log(12, unit, strengthAdded, cost); }
 void MessageMoveUnit(int player, int slot, int x, int y) { Log(1, GetUnit(player, slot), x, y); }
-
-// The buying rules' candidate list, until the purchase module lands: the same selection and order.
-int16_t gCandidates[kMaxCandidates];
-int16_t gNumCandidates = 0;
-int BuildEquipmentList(int equipClass, int nation, int year, int month, bool forComputer) {
-    gNumCandidates = 0;
-    const uint32_t hidden = forComputer ? EQUIP_NOT_FOR_COMPUTER : EQUIP_NOT_FOR_PLAYERS;
-    for (int id = 0; id < kMaxEquipment; id++) {
-        const EquipmentRecord& e = gEquipment[id];
-        if ((e.flags & hidden) || !EquipHasCountry(e, nation) || e.equipClass != equipClass) continue;
-        if (!(e.firstYear < year || (e.firstYear == year && e.firstMonth <= month))) continue;
-        const int price = e.prestigeCost;
-        int at = 0;
-        while (at < gNumCandidates && gEquipment[gCandidates[at]].prestigeCost >= price) at++;
-        std::memmove(&gCandidates[at + 1], &gCandidates[at], size_t(gNumCandidates - at) * sizeof gCandidates[0]);
-        gCandidates[at] = int16_t(id);
-        gNumCandidates++;
-    }
-    return gNumCandidates;
+// The purchase names no slot: every machine's own unit table gives the new unit the same free slot.
+void MessagePurchase(int16_t equipment, int16_t transport, int16_t player, bool) {
+    LogPlayerMessage(9, player, -1, equipment, transport);
 }
+void MessageSellUnit(uint8_t player, int16_t slot, int16_t refund) { LogPlayerMessage(21, player, slot, refund, 0); }
 
 UnitSortEntry gPlaceTable[kPlaceTableSize];
 int16_t gPlaceCount = 0;

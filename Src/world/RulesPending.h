@@ -14,6 +14,8 @@ void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t force);
 void MessagePickUpUnit(UnitRecord* unit);
 void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost);
 void MessageMoveUnit(int player, int slot, int x, int y);
+void MessagePurchase(int16_t equipment, int16_t transport, int16_t player, bool auxiliary);
+void MessageSellUnit(uint8_t player, int16_t slot, int16_t refund);
 
 // What the stand-in builders were asked to send, oldest first, so that tests can see every action go out.
 struct RuleMessage {
@@ -28,12 +30,11 @@ extern int gRuleMessageCount;
 void ClearRuleMessages();
 // Notes one message in the log (nothing for a null unit or a full log).
 void LogRuleMessage(int type, const UnitRecord* unit, int a, int b);
+// The same for a message that names a player and slot rather than a unit (slot -1: none yet).
+void LogPlayerMessage(int type, int player, int slot, int a, int b);
 
-// Buying rules: the purchase candidates of a class and nation available by a date, dearest first.
-constexpr int kMaxCandidates = 1000;
-extern int16_t gCandidates[kMaxCandidates];
-extern int16_t gNumCandidates;
-int BuildEquipmentList(int equipClass, int nation, int year, int month, bool forComputer);
+// The buying rules live in world/Buying.h; the computer player reaches them through here too.
+#include "world/Buying.h"
 
 // Deployment's list of units waiting to be placed.
 #pragma pack(push, 1)
