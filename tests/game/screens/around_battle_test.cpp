@@ -123,9 +123,21 @@ TEST_F(AroundBattle, FromTheStartScreenThroughTheScreensAroundABattleAndIntoAnot
 
     // The battle to its end: the computer's turns run by themselves; the end panel leads to the start screen.
     for (int guard = 0; guard < 60 && gGameMode != STATE_SCENARIO_END; guard++) {
-        if (gGameMode == STATE_TURN_START) ClickThrough(320, 240);
+        // The computer's own panel is clicked away too; only a person's turn may open the arrival notice.
+        if (gGameMode == STATE_TURN_START) {
+            if (IsComputerPlayer(gActivePlayer))
+                Click(320, 240);
+            else
+                ClickThrough(320, 240);
+        }
         if (gGameMode == STATE_DEPLOY) Press(gDeployButtons[7]);
-        if (gGameMode == STATE_MAP) Press(gMainButtons[12]);
+        // Shift+E ends the turn as the button does, without a mouse release landing on the next panel.
+        if (gGameMode == STATE_MAP) {
+            InputKey(VK_SHIFT, true, false);
+            Key('E');
+            InputKey(VK_SHIFT, false, false);
+            Pump();
+        }
     }
     ASSERT_EQ(gGameMode, STATE_SCENARIO_END);
     Click(320, 240);
