@@ -150,17 +150,6 @@ void Flags(BuildContext& c) {
     Emit(c, "flags1.shp", s);
 }
 
-Pic Portrait(int w, int h, uint8_t coat, uint8_t band) {
-    Pic p(w, h, FACE_DEEP);
-    p.Bevel(0, 0, w - 1, h - 1, FACE_DARK, FACE_LIGHT, 2);
-    p.Disc(w / 2, h * 2 / 5, w / 5, 148);
-    p.Fill(w / 2 - w / 4, h * 2 / 5 - w / 5 - 2, w / 2 + w / 4, h * 2 / 5 - w / 5 + 2, coat);
-    p.Fill(w / 2 - w / 6, h * 2 / 5 - w / 5 - w / 8, w / 2 + w / 6, h * 2 / 5 - w / 5, coat);
-    p.Fill(w / 2 - w / 4, h * 2 / 5 - w / 5 + 1, w / 2 + w / 4, h * 2 / 5 - w / 5 + 2, band);
-    p.Polygon({{w / 8, h - 3}, {w / 2 - w / 8, h * 3 / 5}, {w / 2 + w / 8, h * 3 / 5}, {w - w / 8, h - 3}}, coat);
-    return p;
-}
-
 void SinglePictures(BuildContext& c) {
     Sheet newequip(2);
     Pic panel = PanelWithTitle(400, 316, "");
