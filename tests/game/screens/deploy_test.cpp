@@ -109,7 +109,7 @@ TEST_F(DeployScreen, TheTurnOnePanelOpensDeploymentWithTheFirstUnitPicked) {
     EXPECT_TRUE(gDeployPanelOpen);
     EXPECT_EQ(gHotspotList, gDeployButtons);
     EXPECT_EQ(gPlaceCount, 3);
-    EXPECT_EQ(gPlaceSelected, gPlaceTable[0].slot);
+    EXPECT_EQ(gPlaceSelected, +gPlaceTable[0].slot);
     EXPECT_TRUE(gDeployButtons[8].flags & HS_CHECKED);
     // The panel's left edge ends the map window.
     EXPECT_EQ(gViewRect.right, 466);
@@ -155,7 +155,7 @@ TEST_F(DeployScreen, UnitsArePlacedTurnedTakenBackAndPlacedElsewhere) {
     ClickHex(hexes[0].first, hexes[0].second);
     EXPECT_EQ(+first->state, 1);
     EXPECT_EQ(gPlaceCount, 3);
-    EXPECT_EQ(gPlaceTable[2].slot, firstSlot);
+    EXPECT_EQ(+gPlaceTable[2].slot, firstSlot);
     EXPECT_EQ(gPlaceSelected, firstSlot);
     EXPECT_TRUE(gDeployButtons[10].flags & HS_CHECKED);
     EXPECT_FALSE(gDeployButtons[8].flags & HS_CHECKED);
@@ -170,7 +170,7 @@ TEST_F(DeployScreen, UnitsArePlacedTurnedTakenBackAndPlacedElsewhere) {
     EXPECT_EQ(+first->facing, (facing + 1) % 16);
     EXPECT_EQ(gPlaceCount, 2);
     // Removing the last entry picks the one before it.
-    EXPECT_EQ(gPlaceSelected, gPlaceTable[1].slot);
+    EXPECT_EQ(gPlaceSelected, +gPlaceTable[1].slot);
 
     // Clicking the picked row drops the pick: a click on a free hex then places nothing.
     ClickRecord(9);
@@ -319,10 +319,10 @@ TEST_F(DeployScreen, TheListIsSortedByClassThenByTheNationsPlaceInThePlayersList
     gUnitTable[0][20].arrivalTurn = 3;
     ASSERT_EQ(BuildPlaceTable(0), int(std::size(waiting)));
     for (int i = 0; i < int(std::size(expected)); i++) {
-        EXPECT_EQ(gPlaceTable[i].slot, expected[i]) << "position " << i;
-        EXPECT_EQ(gPlaceTable[i].key, waiting[expected[i]].expectedKey) << "position " << i;
+        EXPECT_EQ(+gPlaceTable[i].slot, expected[i]) << "position " << i;
+        EXPECT_EQ(+gPlaceTable[i].key, waiting[expected[i]].expectedKey) << "position " << i;
     }
-    EXPECT_EQ(gPlaceTable[std::size(waiting)].slot, -1);
+    EXPECT_EQ(+gPlaceTable[std::size(waiting)].slot, -1);
     // Outside the deployment state nothing is marked for taking back.
     EXPECT_FALSE(gUnitTable[0][0].flags & UNIT_PLACED_NOW);
 }
@@ -493,13 +493,13 @@ TEST_F(DeployScreen, ARightClickOnARowShowsTheUnitsPanelAndClosingItReturnsToThe
     const Hotspot& row = gDeployButtons[9];
     Click((row.x1 + row.x2) / 2, (row.y1 + row.y2) / 2, true);
     ASSERT_EQ(gGameMode, STATE_UNIT_INFO);
-    EXPECT_EQ(gInfoPanelUnit, GetUnit(0, gPlaceTable[1].slot));
+    EXPECT_EQ(gInfoPanelUnit, GetUnit(0, +gPlaceTable[1].slot));
     Key(VK_ESCAPE);
     EXPECT_EQ(gGameMode, STATE_DEPLOY);
     EXPECT_EQ(gHotspotList, gDeployButtons);
     EXPECT_TRUE(gDeployPanelOpen);
     EXPECT_EQ(gPlaceCount, 3);
-    EXPECT_EQ(gPlaceSelected, gPlaceTable[1].slot);
+    EXPECT_EQ(gPlaceSelected, +gPlaceTable[1].slot);
     EXPECT_TRUE(gDeployButtons[9].flags & HS_CHECKED);
     EXPECT_EQ(gViewRect.right, 466);
 }

@@ -65,7 +65,7 @@ TEST_F(PurchaseScreen, BuyingTheDearestTankPaysItsPriceAndListsTheUnit) {
     EXPECT_EQ(gPrestige[player], 5000 - price);
     EXPECT_EQ(Units(player), before + 1);
     ASSERT_EQ(gPlaceCount, waiting + 1);
-    const UnitRecord* u = GetUnit(player, gPlaceTable[gPlaceCount - 1].slot);
+    const UnitRecord* u = GetUnit(player, +gPlaceTable[gPlaceCount - 1].slot);
     EXPECT_EQ(+u->ownEquipment, dearest);
     EXPECT_EQ(+u->state, 1);
     ASSERT_EQ(gRuleMessageCount, 1);
@@ -174,7 +174,7 @@ TEST_F(PurchaseScreen, AGunThatCannotMoveGetsTheFirstTruckAndPressingItAgainDrop
     Press(18);
     Press(17);
     EXPECT_EQ(gPrestige[player], before - (gEquipment[gun].prestigeCost + gEquipment[truck].prestigeCost) * 12);
-    const UnitRecord* u = GetUnit(player, gPlaceTable[gPlaceCount - 1].slot);
+    const UnitRecord* u = GetUnit(player, +gPlaceTable[gPlaceCount - 1].slot);
     EXPECT_EQ(+u->organicTransport, truck);
 }
 
