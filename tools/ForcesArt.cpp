@@ -14,18 +14,6 @@ using namespace kit;
 
 namespace {
 enum : uint8_t {
-    OUTLINE = 14,
-    STEEL_HI = 208,
-    STEEL_LIGHT = 210,
-    STEEL = 213,
-    STEEL_MID = 215,
-    STEEL_LOW = 217,
-    STEEL_DARK = 219,
-    STEEL_DEEP = 221,
-    STEEL_BLACK = 223,
-    GOLD_LIGHT = 229,
-    GOLD_MID = 231,
-    GOLD_DARK = 235,
     BRICK = 171,
     BRICK_LIGHT = 166,
     BRICK_RIM = 174,
@@ -38,20 +26,6 @@ enum : uint8_t {
     RED_DARK = 116,
     RED_LIGHT = 120,
 };
-
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-void Brushed(Pic& p, int x0, int y0, int x1, int y1, uint8_t base, uint32_t seed) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const uint32_t streak = Hash(uint32_t(x / 11 + (Hash(0, uint32_t(y), seed) & 7)), uint32_t(y), seed) % 9;
-            p.Set(x, y, uint8_t(base + (streak == 0 ? -1 : streak == 1 ? 1 : 0)));
-        }
-}
 
 // Raised: light top and left, dark bottom and right; sunken the other way round.
 void Raised(Pic& p, int x0, int y0, int x1, int y1, uint8_t fill, uint8_t light, uint8_t dark) {
@@ -194,7 +168,7 @@ Pic Background() {
     for (int y = 78; y < 130; ++y)
         for (int x = 114; x < 206; ++x) {
             const int stripe = ((x + y / 2) / 9) % 3;
-            p.Set(x, y, uint8_t(FIELD + stripe - 1 + (Hash(uint32_t(x), uint32_t(y), 3) % 7 == 0 ? 1 : 0)));
+            p.Set(x, y, uint8_t(FIELD + stripe - 1 + (ArtHash(uint32_t(x), uint32_t(y), 3) % 7 == 0 ? 1 : 0)));
         }
     // Name and equipment name.
     TextWell(p, 24, 137, 255, 145);
@@ -270,7 +244,7 @@ Pic RowButton(Look look) {
     for (int y = 1; y < h - 1; ++y)
         for (int x = 1; x < w - 1; ++x) {
             const int stripe = ((x + y / 2) / 9) % 3;
-            const int noise = Hash(uint32_t(x), uint32_t(y), 9) % 6 == 0 ? 1 : 0;
+            const int noise = ArtHash(uint32_t(x), uint32_t(y), 9) % 6 == 0 ? 1 : 0;
             b.Set(x, y, uint8_t(FIELD_LIGHT + stripe + noise + (look == Look::Pressed ? 0 : 2)));
         }
     // A faint hex under the unit.
@@ -316,7 +290,7 @@ Pic DisbandButton(Look look) {
         b.Set(4 + d, y + 1, OUTLINE);
         b.Set(15 + d, y + 1, OUTLINE);
     }
-    const uint8_t arrow = off ? STEEL_DARK : RED_LIGHT, arrowDark = off ? STEEL_DEEP : RED_DARK;
+    const uint8_t arrow = off ? STEEL_DARK : uint8_t(RED_LIGHT), arrowDark = off ? STEEL_DEEP : uint8_t(RED_DARK);
     b.Polygon({{15 + d, 6 + d}, {20 + d, 6 + d}, {20 + d, 11 + d}}, arrow);
     b.Line(12 + d, 14 + d, 19 + d, 7 + d, arrow);
     b.Line(13 + d, 14 + d, 20 + d, 7 + d, arrowDark);

@@ -21,24 +21,12 @@ namespace {
 // ---- colours -----------------------------------------------------------------------------------------------------
 // Ramps of the game palette: greys 1..15 light to dark, steel 208..223 light to dark, cream and gold 224..239.
 enum : uint8_t {
-    OUTLINE = 14,
     SNOW = 2,
     PALE = 4,
     MID_GREY = 8,
     DARK_GREY = 11,
-    STEEL_HI = 208,
-    STEEL_LIGHT = 210,
-    STEEL = 213,
-    STEEL_MID = 215,
-    STEEL_LOW = 217,
-    STEEL_DARK = 219,
-    STEEL_DEEP = 221,
-    STEEL_BLACK = 223,
     CREAM_HI = 225,
     CREAM_INK = 227,
-    GOLD_LIGHT = 229,
-    GOLD_MID = 231,
-    GOLD_DARK = 235,
     BRASS = 103,
     BRASS_LIGHT = 107,
     LEMON = 109,
@@ -110,12 +98,6 @@ uint8_t Greyed(uint8_t c) {
     return uint8_t(best);
 }
 
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
 // ---- drawing helpers ---------------------------------------------------------------------------------------------
 void Thick(Pic& p, int x0, int y0, int x1, int y1, uint8_t c, int width = 2) {
     const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
@@ -172,16 +154,6 @@ void HexOutline(Pic& p, int cx, int cy, int rx, int ry, uint8_t c, int fill = -1
     if (fill >= 0) p.Polygon(pts, uint8_t(fill));
     for (size_t i = 0; i < pts.size(); ++i)
         p.Line(pts[i].first, pts[i].second, pts[(i + 1) % 6].first, pts[(i + 1) % 6].second, c);
-}
-
-// Brushed steel: fine horizontal streaks of three neighbouring steel tones.
-void Brushed(Pic& p, int x0, int y0, int x1, int y1, uint8_t base, uint32_t seed) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const uint32_t streak = Hash(uint32_t(x / 11 + (Hash(0, uint32_t(y), seed) & 7)), uint32_t(y), seed) % 9;
-            const int d = streak == 0 ? -1 : streak == 1 ? 1 : 0;
-            p.Set(x, y, uint8_t(base + d));
-        }
 }
 
 // A sunken rectangle: dark top and left, light bottom and right.
@@ -809,7 +781,7 @@ void VolumeTrack(Pic& p, int top, int level10Centre) {
     for (int n = 0; n <= 10; ++n) {
         const int y = level10Centre - 35 + (10 - n) * 10;
         const bool major = n % 5 == 0;
-        p.Fill(major ? x0 - 5 : x0 - 3, y, x0 - 2, y, major ? LEMON : STEEL_HI);
+        p.Fill(major ? x0 - 5 : x0 - 3, y, x0 - 2, y, major ? uint8_t(LEMON) : STEEL_HI);
         p.Fill(major ? x0 - 5 : x0 - 3, y + 1, x0 - 2, y + 1, STEEL_DEEP);
     }
     const int wy0 = level10Centre - 35, wy1 = level10Centre - 35 + 100;

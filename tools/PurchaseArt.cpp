@@ -14,33 +14,12 @@ using namespace kit;
 
 namespace {
 enum : uint8_t {
-    STEEL_HI = 208,
-    STEEL_LIGHT = 210,
-    STEEL = 213,
-    STEEL_MID = 215,
-    STEEL_DARK = 219,
-    STEEL_DEEP = 221,
-    STEEL_BLACK = 223,
     GILT_LIGHT = 229,
     GILT = 231,
     GILT_DARK = 235,
     ICON_INK = 226,
 };
 constexpr int kBase = 92, kPressed = 20, kDisabled = 40;
-
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-void Brushed(Pic& p, int x0, int y0, int x1, int y1, uint8_t base, uint32_t seed) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const uint32_t streak = Hash(uint32_t(x / 11 + (Hash(0, uint32_t(y), seed) & 7)), uint32_t(y), seed) % 9;
-            p.Set(x, y, uint8_t(base + (streak == 0 ? -1 : streak == 1 ? 1 : 0)));
-        }
-}
 
 // A sunken well: dark top and left, light bottom and right, a flat dark floor.
 void Sunken(Pic& p, int x0, int y0, int x1, int y1, uint8_t fill) {
@@ -152,7 +131,7 @@ Pic Backdrop(int side) {
         const uint8_t land = side ? uint8_t(20 + (y - 38) / 5) : uint8_t(36 + (y - 38) / 5);
         for (int x = 0; x < 146; ++x) {
             const int horizon = 36 + int(std::lround(3 * std::sin(x / 17.0 + side)));
-            p.Set(x, y, y < horizon ? sky : uint8_t(land + (Hash(uint32_t(x), uint32_t(y), 7) % 5 == 0)));
+            p.Set(x, y, y < horizon ? sky : uint8_t(land + (ArtHash(uint32_t(x), uint32_t(y), 7) % 5 == 0)));
         }
     }
     return p;

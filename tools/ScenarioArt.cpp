@@ -16,18 +16,6 @@
 namespace kit {
 namespace {
 enum : uint8_t {
-    OUTLINE = 14,
-    STEEL_HI = 208,
-    STEEL_LIGHT = 210,
-    STEEL = 213,
-    STEEL_MID = 215,
-    STEEL_LOW = 217,
-    STEEL_DARK = 219,
-    STEEL_DEEP = 221,
-    STEEL_BLACK = 223,
-    GOLD_LIGHT = 229,
-    GOLD_MID = 231,
-    GOLD_DARK = 235,
     PARCHMENT = 226,
     LEMON = 109,
     GREEN_LIGHT = 34,
@@ -35,21 +23,6 @@ enum : uint8_t {
     RED_MID = 122,
     BLUE_MID = 198,
 };
-
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-// Brushed steel, as the map screen's frame: fine horizontal streaks of neighbouring tones.
-void Brushed(Pic& p, int x0, int y0, int x1, int y1, uint8_t base, uint32_t seed) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const uint32_t streak = Hash(uint32_t(x / 11 + (Hash(0, uint32_t(y), seed) & 7)), uint32_t(y), seed) % 9;
-            p.Set(x, y, uint8_t(base + (streak == 0 ? -1 : streak == 1 ? 1 : 0)));
-        }
-}
 
 void Raised(Pic& p, int x0, int y0, int x1, int y1) {
     p.Box(x0, y0, x1, y1, OUTLINE);
@@ -112,14 +85,15 @@ void MapTable(Pic& p, int x0, int y0, int x1, int y1) {
     p.Fill(x0, y0, x1, y1, PARCHMENT);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            if (Hash(uint32_t(x), uint32_t(y), 7) % 11 == 0) p.Set(x, y, PARCHMENT + 1);
+            if (ArtHash(uint32_t(x), uint32_t(y), 7) % 11 == 0) p.Set(x, y, PARCHMENT + 1);
     // A river down the middle and a wood on the right.
     for (int y = y0; y <= y1; ++y) {
         const int x = (x0 + x1) / 2 + int(std::lround(9 * std::sin((y - y0) / 13.0)));
         p.Fill(x - 1, y, x + 1, y, BLUE_MID);
     }
     for (int k = 0; k < 26; ++k) {
-        const int cx = x1 - 40 + int(Hash(uint32_t(k), 1, 3) % 32), cy = y0 + 20 + int(Hash(uint32_t(k), 2, 3) % 60);
+        const int cx = x1 - 40 + int(ArtHash(uint32_t(k), 1, 3) % 32),
+                  cy = y0 + 20 + int(ArtHash(uint32_t(k), 2, 3) % 60);
         p.Disc(cx, cy, 3, GREEN_DARK);
         p.Disc(cx - 1, cy - 1, 1, GREEN_LIGHT);
     }
@@ -276,7 +250,7 @@ void Cross(Pic& g, bool lit) {
     }
 }
 
-void Dot(Pic& g, bool lit) { g.Disc(8, 8, 4, lit ? LEMON : GOLD_MID); }
+void Dot(Pic& g, bool lit) { g.Disc(8, 8, 4, lit ? uint8_t(LEMON) : GOLD_MID); }
 
 Pic Arrow(int w, int h, bool up, uint8_t c) {
     Pic g(w, h);
@@ -321,7 +295,7 @@ Pic GlyphButton(int w, int h, Look look, const Glyph& draw) {
 
 Pic ArrowButton(int w, int h, Look look, bool up) {
     Pic p = Face(w, h, look);
-    const Pic g = Arrow(w, h, up, look == Look::Pressed ? LEMON : GOLD_LIGHT);
+    const Pic g = Arrow(w, h, up, look == Look::Pressed ? uint8_t(LEMON) : GOLD_LIGHT);
     if (look == Look::Disabled)
         Engrave(p, g, 0, 0);
     else

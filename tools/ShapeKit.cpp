@@ -138,6 +138,21 @@ Pic Panel(int w, int h, bool rivets) {
     return p;
 }
 
+uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed) {
+    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+void Brushed(Pic& p, int x0, int y0, int x1, int y1, uint8_t base, uint32_t seed) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const uint32_t streak =
+                ArtHash(uint32_t(x / 11 + (ArtHash(0, uint32_t(y), seed) & 7)), uint32_t(y), seed) % 9;
+            p.Set(x, y, uint8_t(base + (streak == 0 ? -1 : streak == 1 ? 1 : 0)));
+        }
+}
+
 void Well(Pic& p, int x0, int y0, int x1, int y1, uint8_t fill) {
     p.Fill(x0, y0, x1, y1, fill);
     p.Bevel(x0, y0, x1, y1, FACE_DARK, FACE_LIGHT, 1);

@@ -64,6 +64,24 @@ int TextWidth(const std::string& s);
 // A bevelled steel panel; `inset` draws a sunken well inside the rim.
 Pic Panel(int w, int h, bool rivets = true);
 void Well(Pic& p, int x0, int y0, int x1, int y1, uint8_t fill = FACE_DEEP);
+
+// The screens' steel and gilt tones (the map screen's frame and the sheets drawn to match it).
+constexpr uint8_t OUTLINE = 14;
+constexpr uint8_t STEEL_HI = 208;
+constexpr uint8_t STEEL_LIGHT = 210;
+constexpr uint8_t STEEL = 213;
+constexpr uint8_t STEEL_MID = 215;
+constexpr uint8_t STEEL_LOW = 217;
+constexpr uint8_t STEEL_DARK = 219;
+constexpr uint8_t STEEL_DEEP = 221;
+constexpr uint8_t STEEL_BLACK = 223;
+constexpr uint8_t GOLD_LIGHT = 229;
+constexpr uint8_t GOLD_MID = 231;
+constexpr uint8_t GOLD_DARK = 235;
+// A repeatable noise of a point and a seed, for textures that look the same in every build.
+uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed);
+// Brushed steel: fine horizontal streaks one tone either side of the base.
+void Brushed(Pic& p, int x0, int y0, int x1, int y1, uint8_t base, uint32_t seed);
 // A full-screen background with a title bar.
 Pic Screen(const std::string& title, uint8_t tint = FACE);
 
