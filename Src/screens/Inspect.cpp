@@ -392,28 +392,7 @@ void RenameInspectedUnit() {
     UnitRecord* u = gInspectUnitPtr;
     if (!u || u->player != gActivePlayer) return;
     const bool entered = InputText(kUnitNameLength, false, GetUnitName(u), DrawInspectNameInput);
-    if (entered && !gTextEntryCancelled && gTextEntryBuffer[0]) {
-        char** slots = gTextAreas[TEXT_UNITNAMES].slots;
-        int slot = -1;
-        if ((u->flags & UNIT_PRIVATE_NAME) && u->nameRef >= 0 && u->nameRef < kTextSlots) {
-            slot = u->nameRef;
-            // The slot may hold a shorter string, or none: it gets a whole name's block.
-            char* block = static_cast<char*>(TrackedCalloc(kUnitNameLength + 1, 1, __LINE__, "Inspect"));
-            if (block) {
-                std::free(slots[slot]);
-                slots[slot] = block;
-            } else {
-                slot = -1;
-            }
-        } else {
-            slot = AllocTextSlot(TEXT_UNITNAMES, kUnitNameLength + 1);
-        }
-        if (slot >= 0) {
-            std::snprintf(slots[slot], kUnitNameLength + 1, "%s", gTextEntryBuffer);
-            u->nameRef = int16_t(slot);
-            u->flags |= UNIT_PRIVATE_NAME;
-        }
-    }
+    if (entered && !gTextEntryCancelled && gTextEntryBuffer[0]) SetPrivateUnitName(u, gTextEntryBuffer);
     ReplayTextInputClick();
     DrawInspectButtonBackground(1);
     DrawInspectHotspot(1);

@@ -320,26 +320,7 @@ void RenameUnit() {
     if (!gInfoPanelUnit) return;
     if (!InputText(kUnitNameLength, false, GetUnitName(gInfoPanelUnit), DrawRenameText)) return;
     UnitRecord* u = gInfoPanelUnit;
-    if (u && !gTextEntryCancelled && gTextEntryBuffer[0]) {
-        char** slots = gTextAreas[TEXT_UNITNAMES].slots;
-        int slot = -1;
-        if ((u->flags & UNIT_PRIVATE_NAME) && u->nameRef >= 0 && u->nameRef < kTextSlots) {
-            // The unit keeps its slot; the string there may be shorter than a name, so it gets a full one.
-            char* block = static_cast<char*>(TrackedCalloc(kUnitNameLength + 1, 1, __LINE__, "UnitPanel"));
-            if (block) {
-                slot = u->nameRef;
-                std::free(slots[slot]);
-                slots[slot] = block;
-            }
-        } else {
-            slot = AllocTextSlot(TEXT_UNITNAMES, kUnitNameLength + 1);
-        }
-        if (slot >= 0) {
-            std::snprintf(slots[slot], kUnitNameLength + 1, "%s", gTextEntryBuffer);
-            u->nameRef = int16_t(slot);
-            u->flags |= UNIT_PRIVATE_NAME;
-        }
-    }
+    if (u && !gTextEntryCancelled && gTextEntryBuffer[0]) SetPrivateUnitName(u, gTextEntryBuffer);
     ReplayTextInputClick();
     RedrawAll(true);
 }

@@ -5,6 +5,7 @@
 
 #include "shell/Hotspot.h"
 #include "world/Hooks.h"
+#include "world/Unit.h"
 
 struct UnitRecord;
 
@@ -36,5 +37,3 @@ void PanelInspect();
 void RenameUnit();
 // The rules, the state table and the close button reach it as CloseUnitInfoPanel through world/Hooks.h.
 void ScreensCloseUnitInfoPanel();
-// The longest name a player may give a unit.
-constexpr int kUnitNameLength = 20;

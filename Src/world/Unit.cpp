@@ -1,6 +1,8 @@
 // The unit table: slots, creating, preparing and destroying units, the turn resets, undo and the active unit.
 #include "world/Unit.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/Text.h"
@@ -462,6 +464,27 @@ const char* GetUnitName(const UnitRecord* unit) {
     if (unit->flags & UNIT_SCENARIO_NAME) return GetText(TEXT_SCENARIO, unit->nameRef);
     if (unit->nameRef < 0 || unit->nameRef >= 1000 || !gEquipmentNames[unit->nameRef]) return "";
     return gEquipmentNames[unit->nameRef];
+}
+
+bool SetPrivateUnitName(UnitRecord* unit, const char* name) {
+    if (!unit || !name) return false;
+    char** slots = gTextAreas[TEXT_UNITNAMES].slots;
+    int slot = -1;
+    if ((unit->flags & UNIT_PRIVATE_NAME) && unit->nameRef >= 0 && unit->nameRef < kTextSlots) {
+        // The slot may hold a shorter string, or none: it gets a whole name's block.
+        char* block = static_cast<char*>(TrackedCalloc(kUnitNameLength + 1, 1, __LINE__, "Unit"));
+        if (!block) return false;
+        slot = unit->nameRef;
+        std::free(slots[slot]);
+        slots[slot] = block;
+    } else {
+        slot = AllocTextSlot(TEXT_UNITNAMES, kUnitNameLength + 1);
+        if (slot < 0) return false;
+    }
+    std::snprintf(slots[slot], kUnitNameLength + 1, "%s", name);
+    unit->nameRef = int16_t(slot);
+    unit->flags |= UNIT_PRIVATE_NAME;
+    return true;
 }
 
 namespace {

@@ -121,6 +121,11 @@ int CountSideUnitsOnMap(int side);
 int CountAllUnits();
 int CountPlayerUnits(int player);
 const char* GetUnitName(const UnitRecord* unit);
+// The longest name a player may give a unit.
+constexpr int kUnitNameLength = 20;
+// Gives the unit a name of its own (at most kUnitNameLength characters, copied as text): a unit that has one
+// keeps its slot, which gets a whole name's block; false when no slot or memory is left (nothing changes).
+bool SetPrivateUnitName(UnitRecord* unit, const char* name);
 const char* GetUnitEquipmentName(const UnitRecord* unit);
 const char* GetUnitSlotEquipmentName(const UnitRecord* unit, int slot);
 const char* GetClassName(const EquipmentRecord* equipment);
