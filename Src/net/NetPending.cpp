@@ -1,5 +1,6 @@
 // Placeholders for network play and replays until they land.
 #include "net/Net.h"
+#include "net/Messages.h"
 #include "shell/State.h"
 #include "platform/Banned.h"
 
@@ -12,5 +13,5 @@ void MPlayStartClick() { SetGameState(STATE_START, true); }
 void PollMPlaySessions() {}
 void DrawChatLog(int) {}
 
-// Nothing arrives yet: the kit keeps its do-nothing receive.
-void HookUpNet() {}
+// Nothing arrives yet: the kit keeps its do-nothing receive. The rules' action messages go to the builders.
+void HookUpNet() { HookUpMessages(); }

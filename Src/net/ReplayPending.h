@@ -1,4 +1,5 @@
-// Replay playback the map screen's buttons start, until the replay module lands.
+// Replay playback the map screen's buttons start, and the recording the action messages feed, until the replay
+// module lands.
 #pragma once
 
 #include <cstdint>
@@ -9,3 +10,16 @@ extern uint8_t gReplayAbort;
 bool PlayReplay(const char* path, bool stopAtEndTurn, bool show);
 void ReplayNextTurn();
 void ReplayPreviousTurn();
+
+// Recording. Set from start-up and never cleared.
+extern uint8_t gReplayRecording;
+// The records not yet written to the replay file (13-byte header with type and size, then the body), kept apart
+// from any buffer playback reads through; it never holds kReplayRecordBufferSize bytes.
+constexpr int kReplayRecordBufferSize = 1000;
+extern uint8_t gReplayRecordBuffer[kReplayRecordBufferSize];
+extern int16_t gReplayRecordFill;
+// Appends one record of a recorded type; nothing while a replay plays.
+void AppendReplayRecord(int type, int size, const void* body);
+// The end of a turn outside e-mail games: the buffered records, an END_OF_TURN header and a whole saved game go
+// to the replay file.
+void RecordReplayEndOfTurn();

@@ -1,5 +1,7 @@
 // What every screen installs for the rules below it.
 #include "screens/Screens.h"
+#include "screens/Deploy.h"
+#include "world/Hooks.h"
 #include "platform/Banned.h"
 
 void HookUpScreens() {
@@ -7,4 +9,6 @@ void HookUpScreens() {
     HookUpMapClick();
     HookUpUnitPanel();
     HookUpStatusPanel();
+    // A sale received or replayed takes the unit off the deployment list.
+    gWorldHooks.removeFromPlaceTable = RemoveFromPlaceTable;
 }

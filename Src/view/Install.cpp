@@ -20,6 +20,7 @@ void HookUpView() {
     gWorldHooks.centreViewOnTwoObjects = ViewCentreViewOnTwoObjects;
     gWorldHooks.showCombatPreview = ViewShowCombatPreview;
     gWorldHooks.setMapLayer = ViewSetMapLayer;
+    gWorldHooks.centreViewOnHex = CentreViewOnHex;
     // The shading, outlines and grid of the map image.
     HookUpShading();
     // The move animation.

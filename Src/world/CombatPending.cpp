@@ -11,7 +11,3 @@
 #include "platform/Banned.h"
 
 void RecordCareerLevel(int, int) {}
-// Noted with the defender's player and slot until the message module lands.
-void MessageAttack(UnitRecord* attacker, UnitRecord* defender, int, int, int32_t, int) {
-    if (defender) LogRuleMessage(3, attacker, defender->player, defender->slot);
-}

@@ -11,5 +11,3 @@ struct UnitRecord;
 
 // Campaign career table: a core unit of player 0 reached a new level.
 void RecordCareerLevel(int slot, int level);
-// The attack message (network games and the replay file).
-void MessageAttack(UnitRecord* attacker, UnitRecord* defender, int range, int support, int32_t seed, int show);

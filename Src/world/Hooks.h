@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct UnitRecord;
+struct UndoSnapshot;
 
 struct WorldHooks {
     // The map view and its objects.
@@ -55,6 +56,30 @@ struct WorldHooks {
     void (*dropUnitSpriteBackground)(UnitRecord* unit);
     void (*animateUnitFiring)(UnitRecord* unit);
     void (*showUnitExplosion)(const UnitRecord* unit);
+    // The action messages: the net floor's builders record an action for the replay and send it in a network
+    // game. The rules call them through the Message* routines below.
+    void (*messageMoveUnit)(int player, int slot, int x, int y);
+    void (*messageEndTurn)();
+    void (*messageAttack)(const UnitRecord* attacker, const UnitRecord* defender, int range, int support,
+                          int32_t seed, int show);
+    void (*messageChangeMount)(const UnitRecord* unit, uint8_t slot, int16_t equipment);
+    void (*messageDisembark)(const UnitRecord* unit, int16_t x, int16_t y);
+    void (*messageEmbark)(const UnitRecord* unit);
+    void (*messageSupply)(const UnitRecord* unit);
+    void (*messagePurchase)(int16_t equipment, int16_t transport, int16_t player, bool auxiliary);
+    void (*messagePlace)(int16_t x, int16_t y, const UnitRecord* unit, uint8_t force);
+    void (*messagePickUpUnit)(const UnitRecord* unit);
+    void (*messageReplacements)(const UnitRecord* unit, uint8_t strengthAdded, int16_t cost);
+    void (*messageSetActiveUnit)(int player, int slot);
+    void (*messageAbortMove)(int player, int slot, const UndoSnapshot& snapshot);
+    void (*messageSellUnit)(uint8_t player, int16_t slot, int16_t refund);
+    void (*messagePlayerQuit)(int seat);
+    // What the message executors ask of the view and the screens (called through the table, the names being
+    // theirs): centring the map view on a hex, the deployment list losing a sold unit, and a line of the map
+    // screen's chat.
+    void (*centreViewOnHex)(int column, int row);
+    void (*removeFromPlaceTable)(int slot);
+    void (*appendChatLine)(const char* text, int sender, bool redraw);
 };
 extern WorldHooks gWorldHooks;
 // Puts the do-nothing routines back (tests that installed their own).
@@ -129,3 +154,21 @@ inline void MoveUnitSpriteToHex(UnitRecord* unit) { gWorldHooks.moveUnitSpriteTo
 inline void DropUnitSpriteBackground(UnitRecord* unit) { gWorldHooks.dropUnitSpriteBackground(unit); }
 inline void AnimateUnitFiring(UnitRecord* unit) { gWorldHooks.animateUnitFiring(unit); }
 inline void ShowUnitExplosion(const UnitRecord* unit) { gWorldHooks.showUnitExplosion(unit); }
+
+// The action messages the rules send after an action, unless they are executing a received or replayed one. Each
+// is noted in gRuleMessages (world/RulesPending.h) and handed to the net floor's builder.
+void MessageMoveUnit(int player, int slot, int x, int y);
+void MessageEndTurn();
+void MessageAttack(UnitRecord* attacker, UnitRecord* defender, int range, int support, int32_t seed, int show);
+void MessageChangeMount(UnitRecord* unit, uint8_t slot, int16_t equipment);
+void MessageDisembark(UnitRecord* unit, int16_t x, int16_t y);
+void MessageEmbark(UnitRecord* unit);
+void MessageSupply(UnitRecord* unit);
+void MessagePurchase(int16_t equipment, int16_t transport, int16_t player, bool auxiliary);
+void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t force);
+void MessagePickUpUnit(UnitRecord* unit);
+void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost);
+void MessageSetActiveUnit(int player, int slot);
+void MessageAbortMove(int player, int slot, const UndoSnapshot& snapshot);
+void MessageSellUnit(uint8_t player, int16_t slot, int16_t refund);
+void MessagePlayerQuit(int seat);

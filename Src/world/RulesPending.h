@@ -1,23 +1,15 @@
-// Routines of modules not built yet that the battle rules call; RulesPending.cpp holds thin stand-ins.
+// Routines of modules not built yet that the battle rules call, and the log of the action messages they send.
 #pragma once
 
 #include <cstdint>
 
+// The action messages (MessageMoveUnit, MessagePlace, ...) are declared with the rules' hooks.
+#include "world/Hooks.h"
+
 struct UnitRecord;
 
-// Action messages: the builders the rule functions call when they are not executing a message.
-void MessageChangeMount(UnitRecord* unit, uint8_t slot, int16_t equipment);
-void MessageDisembark(UnitRecord* unit, int16_t x, int16_t y);
-void MessageEmbark(UnitRecord* unit);
-void MessageSupply(UnitRecord* unit);
-void MessagePlace(int16_t x, int16_t y, UnitRecord* unit, uint8_t force);
-void MessagePickUpUnit(UnitRecord* unit);
-void MessageReplacements(UnitRecord* unit, uint8_t strengthAdded, int16_t cost);
-void MessageMoveUnit(int player, int slot, int x, int y);
-void MessagePurchase(int16_t equipment, int16_t transport, int16_t player, bool auxiliary);
-void MessageSellUnit(uint8_t player, int16_t slot, int16_t refund);
-
-// What the stand-in builders were asked to send, oldest first, so that tests can see every action go out.
+// What the rules sent as action messages, oldest first, so that tests can see every action go out (the net
+// floor's builders record and send them besides; see world/Hooks.h).
 struct RuleMessage {
     int16_t type;  // the message type number
     uint8_t player;

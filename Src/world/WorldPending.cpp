@@ -12,11 +12,7 @@
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-// Messages, replays and the network turn clock.
-void MessageEndTurn() {}
-void MessagePlayerQuit(int) {}
-void MessageSetActiveUnit(int player, int slot) { LogRuleMessage(14, GetUnit(player, slot), 0, 0); }
-void MessageAbortMove(int, int, const UndoSnapshot&) {}
+// Replays and the network turn clock.
 void NewReplay() {}
 void StartNetworkTurnClock() {}
 

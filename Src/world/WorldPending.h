@@ -3,14 +3,12 @@
 
 #include <cstdint>
 
+#include "world/Hooks.h"
+
 struct UnitRecord;
 struct UndoSnapshot;
 
-// Messages and replays.
-void MessageEndTurn();
-void MessagePlayerQuit(int player);
-void MessageSetActiveUnit(int player, int slot);
-void MessageAbortMove(int player, int slot, const UndoSnapshot& snapshot);
+// Replays (the action messages, MessageEndTurn and the rest, are declared in world/Hooks.h).
 void NewReplay();
 void StartNetworkTurnClock();
 // Campaigns and the army editor.
