@@ -160,6 +160,23 @@ TEST_F(Executors, HostileMessagesAreRefusedAndChangeNothing) {
     SetTraceCapture(false);
 }
 
+// The move rules end the program on a received move without a route (the machines have diverged): a message
+// that asks for one is refused before it gets there, shown or not.
+TEST_F(Executors, AMoveWithoutARouteIsRefusedAndTheProgramGoesOn) {
+    const Picture before = Picture::Take();
+    for (bool show : {false, true}) {
+        const MoveUnitBody move{0, 1, 19, 0};
+        EXPECT_FALSE(ExecuteGameMessage(MSG_MOVE_UNIT, sizeof move, &move, show));
+        const char* changed = Picture::Take().Differs(before);
+        EXPECT_EQ(changed, nullptr) << "changed the " << changed;
+    }
+    // Within reach it goes.
+    const MoveUnitBody near{0, 1, 7, 10};
+    ASSERT_TRUE(ExecuteGameMessage(MSG_MOVE_UNIT, sizeof near, &near, true));
+    EXPECT_EQ(+gUnitTable[0][1].x, 7);
+    EXPECT_EQ(+gUnitTable[0][1].y, 10);
+}
+
 TEST_F(Executors, ActivatingAUnitThatCannotBeActiveIsAcknowledgedAndDoesNothing) {
     const Picture before = Picture::Take();
     // An empty slot of the active player, a waiting unit, and a unit of the player not to move.
