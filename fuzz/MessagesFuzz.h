@@ -15,7 +15,9 @@
 #include "net/MessagesPending.h"
 #include "net/ReplayPending.h"
 #include "shell/Button.h"
+#include "world/Combat.h"
 #include "world/Equipment.h"
+#include "world/Hooks.h"
 #include "world/Leader.h"
 #include "world/Map.h"
 #include "world/Move.h"
@@ -99,11 +101,34 @@ struct Picture {
     // The first region that differs, or nullptr; worldOnly leaves out the seats, receipts, chat and what was
     // recorded and sent.
     const char* Differs(const Picture& other, bool worldOnly = false) const {
-        static const char* const names[] = {
-            "units", "scenario", "map", "prestige", "prestige percent", "dice", "player slots", "active player",
-            "active unit", "turn", "undo", "undo allowed", "move grid", "place table", "place count", "leaders",
-            "dossiers", "victory", "quit winner", "net players", "players in game", "time limit", "receipts",
-            "chat light", "replay records", "replay fill", "sent", "rule messages"};
+        static const char* const names[] = {"units",
+                                            "scenario",
+                                            "map",
+                                            "prestige",
+                                            "prestige percent",
+                                            "dice",
+                                            "player slots",
+                                            "active player",
+                                            "active unit",
+                                            "turn",
+                                            "undo",
+                                            "undo allowed",
+                                            "move grid",
+                                            "place table",
+                                            "place count",
+                                            "leaders",
+                                            "dossiers",
+                                            "victory",
+                                            "quit winner",
+                                            "net players",
+                                            "players in game",
+                                            "time limit",
+                                            "receipts",
+                                            "chat light",
+                                            "replay records",
+                                            "replay fill",
+                                            "sent",
+                                            "rule messages"};
         size_t at = 0;
         const size_t count = worldOnly ? kWorldRegions : Regions().size();
         for (size_t i = 0; i < count; i++) {
@@ -205,6 +230,7 @@ inline void MakeWorld() {
     gNetworkGame = 0;
     gLocalPlayer = 0;
     gFogOfWar = 0;
+    gCombatPauses = 0;
     gPlaceCount = 0;
     gQuitWinnerSide = 255;
     gVictoryResult = 255;
@@ -237,6 +263,10 @@ inline const Picture& StartPicture() {
 
 inline void RunOne(const uint8_t* data, size_t size) {
     if (size < 1 || size > 200) return;
+    // The units of the last input give their sprite objects back (the battle's own have none).
+    for (auto& player : gUnitTable)
+        for (UnitRecord& u : player)
+            if (u.mapObject >= 0) FreeMapObject(u.mapObject);
     StartPicture().Restore();
     const int type = data[0] % kGameMessageTypes;
     const std::vector<uint8_t> body(data + 1, data + size);

@@ -149,13 +149,12 @@ const char* CheckStart(int size, const uint8_t* body) {
 
 const char* CheckBody(int type, int size, const uint8_t* body) {
     switch (type) {
-        case MSG_START:
-            return CheckStart(size, body);
+        case MSG_START: return CheckStart(size, body);
         case MSG_MOVE_UNIT: {
             const auto b = Read<MoveUnitBody>(body);
             if (const char* why = CheckUnit(b.player, b.slot, 2, "moving")) return why;
-            if (b.player != gActivePlayer) return Why("player %d moves while player %d is active", b.player,
-                                                      gActivePlayer);
+            if (b.player != gActivePlayer)
+                return Why("player %d moves while player %d is active", b.player, gActivePlayer);
             if (const char* why = CheckHex(b.x, b.y, "destination")) return why;
             UnitRecord& u = gUnitTable[b.player][b.slot];
             if ((u.x != b.x || u.y != b.y) && !MoveReachable(u, b.x, b.y))
@@ -176,8 +175,7 @@ const char* CheckBody(int type, int size, const uint8_t* body) {
             if (b.support > 1 || b.show > 1) return "the support or show flag is not 0 or 1";
             return nullptr;
         }
-        case MSG_SET_SEED:
-            return nullptr;
+        case MSG_SET_SEED: return nullptr;
         case MSG_CHANGE_MOUNT: {
             const auto b = Read<ChangeMountBody>(body);
             if (const char* why = CheckUnit(b.unit.player, b.unit.slot, 2, "mounting")) return why;
@@ -192,7 +190,8 @@ const char* CheckBody(int type, int size, const uint8_t* body) {
             if (!u.embarkedTransport || u.currentEquipment != u.embarkedTransport)
                 return Why("unit [%d][%d] is not embarked", u.player, u.slot);
             if (const char* why = CheckHex(b.x, b.y, "landing")) return why;
-            if (GetHexDistance(u.x, u.y, b.x, b.y) > 1) return Why("landing hex %d,%d is not next to the unit", b.x, b.y);
+            if (GetHexDistance(u.x, u.y, b.x, b.y) > 1)
+                return Why("landing hex %d,%d is not next to the unit", b.x, b.y);
             if (!LayerFreeFor(u, b.x, b.y, 0)) return Why("landing hex %d,%d is taken", b.x, b.y);
             return nullptr;
         }
@@ -244,19 +243,19 @@ const char* CheckBody(int type, int size, const uint8_t* body) {
         case MSG_ABORT_MOVE: {
             const auto b = Read<AbortMoveBody>(body);
             if (const char* why = CheckUnit(b.unit.player, b.unit.slot, 2, "undone")) return why;
-            if (b.unit.player != gActivePlayer) return Why("player %d undoes while player %d is active",
-                                                           b.unit.player, gActivePlayer);
+            if (b.unit.player != gActivePlayer)
+                return Why("player %d undoes while player %d is active", b.unit.player, gActivePlayer);
             const UndoSnapshot& s = b.snapshot;
             const UnitRecord& u = gUnitTable[b.unit.player][b.unit.slot];
             if (const char* why = CheckHex(s.x, s.y, "undo")) return why;
-            if (!KnownEquipment(s.equipmentSlots[0])) return Why("undo equipment %d is not in the table",
-                                                                  s.equipmentSlots[0]);
+            if (!KnownEquipment(s.equipmentSlots[0]))
+                return Why("undo equipment %d is not in the table", s.equipmentSlots[0]);
             for (int i = 1; i < 3; i++)
                 if (s.equipmentSlots[i] != 0 && !KnownEquipment(s.equipmentSlots[i]))
                     return Why("undo equipment %d is not in the table", s.equipmentSlots[i]);
-            if (s.currentEquipment == 0 || (s.currentEquipment != s.equipmentSlots[0] &&
-                                            s.currentEquipment != s.equipmentSlots[1] &&
-                                            s.currentEquipment != s.equipmentSlots[2]))
+            if (s.currentEquipment == 0 ||
+                (s.currentEquipment != s.equipmentSlots[0] && s.currentEquipment != s.equipmentSlots[1] &&
+                 s.currentEquipment != s.equipmentSlots[2]))
                 return Why("undo equipment in use %d is none of the unit's", s.currentEquipment);
             if (!LayerFreeFor(u, s.x, s.y, gEquipment[s.currentEquipment].medium == 1 ? 1 : 0))
                 return Why("undo hex %d,%d is taken", s.x, s.y);
@@ -294,8 +293,7 @@ const char* CheckBody(int type, int size, const uint8_t* body) {
         case MSG_INC_COUNTER:
             if (Read<IncCounterBody>(body).player > 4) return "the counter's player is not 0..4";
             return nullptr;
-        case MSG_RESEND:
-            return nullptr;
+        case MSG_RESEND: return nullptr;
         case MSG_SELL_UNIT: {
             const auto b = Read<SellUnitBody>(body);
             if (const char* why = CheckUnit(b.player, b.slot, 0, "sold")) return why;
@@ -325,8 +323,7 @@ const char* CheckBody(int type, int size, const uint8_t* body) {
         case MSG_RECEIPT:
             if (Read<ReceiptBody>(body).counter < 0) return "the receipt's counter is negative";
             return nullptr;
-        default:
-            return Why("message type %d is not 0..26", type);
+        default: return Why("message type %d is not 0..26", type);
     }
 }
 
@@ -687,8 +684,6 @@ bool ExecuteGameMessage(int type, int size, const void* body, bool show) {
         case MSG_PLAYER_QUIT: return PlayPlayerQuit(size, b, show);
         case MSG_TIME_LIMIT: return PlayPlayerTimeLimit(size, b, show);
         case MSG_RECEIPT: return PlayReceipt(size, b, show);
-        default:
-            Accept(type, size, body ? b : nullptr);
-            return false;
+        default: Accept(type, size, body ? b : nullptr); return false;
     }
 }

@@ -12,17 +12,19 @@
 #include "platform/Banned.h"
 
 const char gMessageTypeNames[kGameMessageTypes][30] = {
-    "Replay START",          "Replay MOVE_UNIT",       "Replay END_OF_TURN",      "Replay ATTACK_UNIT",
-    "Replay SET_SEED",       "Replay CHANGE_MOUNT",    "Replay DISEMBARK",        "Replay EMBARK",
-    "Replay SUPPLY",         "Replay PURCHASE",        "Replay PLACE_UNIT",       "Replay PICKUP_UNIT",
-    "Replay REPLACEMENTS",   "Replay DESTROY_UNIT",    "Replay SET_ACTIVE_UNIT",  "Replay ABORT_MOVE",
-    "Replay SET_PLAYER",     "Replay SET SCENARIO",    "Replay CHAT",             "Replay Inc Counter",
-    "Replay Resend Message", "Replay Sell Unit",       "Replay Swap Players",     "Replay Set Prestige Mod",
-    "Replay Player Quit",    "Replay Time Limit",      "Replay Receipt",
+    "Replay START",        "Replay MOVE_UNIT",    "Replay END_OF_TURN",
+    "Replay ATTACK_UNIT",  "Replay SET_SEED",     "Replay CHANGE_MOUNT",
+    "Replay DISEMBARK",    "Replay EMBARK",       "Replay SUPPLY",
+    "Replay PURCHASE",     "Replay PLACE_UNIT",   "Replay PICKUP_UNIT",
+    "Replay REPLACEMENTS", "Replay DESTROY_UNIT", "Replay SET_ACTIVE_UNIT",
+    "Replay ABORT_MOVE",   "Replay SET_PLAYER",   "Replay SET SCENARIO",
+    "Replay CHAT",         "Replay Inc Counter",  "Replay Resend Message",
+    "Replay Sell Unit",    "Replay Swap Players", "Replay Set Prestige Mod",
+    "Replay Player Quit",  "Replay Time Limit",   "Replay Receipt",
 };
 
 namespace {
-constexpr int16_t kBodySizes[kGameMessageTypes] = {-1, 8, 0, 14, 4, 6, 7, 3, 3, 7, 8, 3, 6, 4,
+constexpr int16_t kBodySizes[kGameMessageTypes] = {-1, 8,  0,  14, 4,   6, 7, 3, 3, 7, 8, 3, 6, 4,
                                                    3,  42, 36, 30, 102, 1, 5, 5, 2, 5, 1, 2, 5};
 
 UnitRef RefOf(const UnitRecord* unit) { return UnitRef{unit->player, unit->slot}; }
@@ -93,12 +95,11 @@ void NetMessageEndTurn() {
 void NetMessageAttack(const UnitRecord* attacker, const UnitRecord* defender, int range, int support, int32_t seed,
                       int show) {
     if (!attacker || !defender) return;
-    const AttackUnitBody body{RefOf(attacker), RefOf(defender), int16_t(range), uint8_t(support), seed,
-                              uint8_t(show)};
+    const AttackUnitBody body{RefOf(attacker), RefOf(defender), int16_t(range), uint8_t(support), seed, uint8_t(show)};
     Record(MSG_ATTACK_UNIT, sizeof body, &body);
     if (!gNetworkGame) return;
-    MessageLog("SEND : Attack [%d][%d] attacks [%d][%d] at range %d, seed = %d \n", attacker->player,
-               attacker->slot, defender->player, defender->slot, range, seed);
+    MessageLog("SEND : Attack [%d][%d] attacks [%d][%d] at range %d, seed = %d \n", attacker->player, attacker->slot,
+               defender->player, defender->slot, range, seed);
     SendToAll(MSG_ATTACK_UNIT, sizeof body, &body);
 }
 

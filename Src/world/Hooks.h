@@ -60,8 +60,8 @@ struct WorldHooks {
     // game. The rules call them through the Message* routines below.
     void (*messageMoveUnit)(int player, int slot, int x, int y);
     void (*messageEndTurn)();
-    void (*messageAttack)(const UnitRecord* attacker, const UnitRecord* defender, int range, int support,
-                          int32_t seed, int show);
+    void (*messageAttack)(const UnitRecord* attacker, const UnitRecord* defender, int range, int support, int32_t seed,
+                          int show);
     void (*messageChangeMount)(const UnitRecord* unit, uint8_t slot, int16_t equipment);
     void (*messageDisembark)(const UnitRecord* unit, int16_t x, int16_t y);
     void (*messageEmbark)(const UnitRecord* unit);

@@ -134,7 +134,13 @@ TEST_F(Executors, HostileMessagesAreRefusedAndChangeNothing) {
         {"start name with a folder", MSG_START, Start("up/sea.scn", 10), "not a plain file name"},
         {"start name with a terminator", MSG_START, Start("sea\0.scn", 8), "not a plain file name"},
         {"start parent folder", MSG_START, Start("..", 2), "not a plain file name"},
-        {"start slots damaged", MSG_START, [] { auto v = Start("sea.scn", 7); v[4] = 9; return v; }(), "slot 0"},
+        {"start slots damaged", MSG_START,
+         [] {
+             auto v = Start("sea.scn", 7);
+             v[4] = 9;
+             return v;
+         }(),
+         "slot 0"},
         {"sell an empty slot", MSG_SELL_UNIT, Bytes(SellUnitBody{0, 60, 10}), "does not exist"},
         {"sell for a charge", MSG_SELL_UNIT, Bytes(SellUnitBody{0, 4, -10}), "refund -10"},
         {"swap seat 5", MSG_SWAP_PLAYERS, Bytes(SwapPlayersBody{0, 5}), "not both 0..3"},
@@ -154,8 +160,7 @@ TEST_F(Executors, HostileMessagesAreRefusedAndChangeNothing) {
         const char* changed = Picture::Take().Differs(before);
         EXPECT_EQ(changed, nullptr) << "changed the " << changed;
         EXPECT_NE(std::string(LastMessageRefusal()).find(c.reason), std::string::npos) << LastMessageRefusal();
-        EXPECT_NE(std::string(TraceCaptured()).find(std::string("Play : ") + LastMessageRefusal()),
-                  std::string::npos);
+        EXPECT_NE(std::string(TraceCaptured()).find(std::string("Play : ") + LastMessageRefusal()), std::string::npos);
     }
     SetTraceCapture(false);
 }

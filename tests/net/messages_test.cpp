@@ -96,53 +96,49 @@ TEST_F(Messages, EveryRecordedActionGivesTheSameWorldWhenCarriedOutOnACopy) {
     // Selecting and moving a tank.
     {
         UnitRecord* tank = Put(0, EQ_PANZER, 5, 5);
-        RoundTrip(
-            "move",
-            [&] {
-                ASSERT_TRUE(SetUnitActive(0, tank->slot, false));
-                ASSERT_EQ(MoveUnitComplete(tank, 8, 6, false), 1);
-            },
-            {MSG_SET_ACTIVE_UNIT, MSG_MOVE_UNIT});
+        RoundTrip("move",
+                  [&] {
+                      ASSERT_TRUE(SetUnitActive(0, tank->slot, false));
+                      ASSERT_EQ(MoveUnitComplete(tank, 8, 6, false), 1);
+                  },
+                  {MSG_SET_ACTIVE_UNIT, MSG_MOVE_UNIT});
     }
     // An attack as the map click makes it: the seed goes with it, so the dice agree.
     SetUp();
     {
         UnitRecord* tank = Put(0, EQ_PANZER, 5, 5);
         UnitRecord* rifles = Put(1, EQ_RIFLES, 6, 5);
-        RoundTrip(
-            "attack",
-            [&] {
-                ASSERT_TRUE(SetUnitActive(0, tank->slot, false));
-                ASSERT_NE(AttackUnit(tank, rifles, 1, false, false, false, false), 0);
-                FinishUnitMove(tank, false, false);
-            },
-            {MSG_SET_ACTIVE_UNIT, MSG_ATTACK_UNIT});
+        RoundTrip("attack",
+                  [&] {
+                      ASSERT_TRUE(SetUnitActive(0, tank->slot, false));
+                      ASSERT_NE(AttackUnit(tank, rifles, 1, false, false, false, false), 0);
+                      FinishUnitMove(tank, false, false);
+                  },
+                  {MSG_SET_ACTIVE_UNIT, MSG_ATTACK_UNIT});
     }
     // A move taken back.
     SetUp();
     {
         UnitRecord* tank = Put(0, EQ_PANZER, 5, 5);
-        RoundTrip(
-            "move and undo",
-            [&] {
-                ASSERT_TRUE(SetUnitActive(0, tank->slot, false));
-                ASSERT_EQ(MoveUnitComplete(tank, 7, 7, false), 1);
-                ASSERT_TRUE(AbortUnitMove(tank, false));
-            },
-            {MSG_SET_ACTIVE_UNIT, MSG_MOVE_UNIT, MSG_ABORT_MOVE});
+        RoundTrip("move and undo",
+                  [&] {
+                      ASSERT_TRUE(SetUnitActive(0, tank->slot, false));
+                      ASSERT_EQ(MoveUnitComplete(tank, 7, 7, false), 1);
+                      ASSERT_TRUE(AbortUnitMove(tank, false));
+                  },
+                  {MSG_SET_ACTIVE_UNIT, MSG_MOVE_UNIT, MSG_ABORT_MOVE});
     }
     // Onto the truck.
     SetUp();
     {
         UnitRecord* rifles = Put(0, EQ_RIFLES, 5, 5, EQ_TRUCK);
         // As the unit panel's button does it: the unit is made active afterwards.
-        RoundTrip(
-            "mount",
-            [&] {
-                ChangeMount(rifles, 1, true);
-                ASSERT_TRUE(SetUnitActive(0, rifles->slot, false));
-            },
-            {MSG_CHANGE_MOUNT, MSG_SET_ACTIVE_UNIT});
+        RoundTrip("mount",
+                  [&] {
+                      ChangeMount(rifles, 1, true);
+                      ASSERT_TRUE(SetUnitActive(0, rifles->slot, false));
+                  },
+                  {MSG_CHANGE_MOUNT, MSG_SET_ACTIVE_UNIT});
     }
     // Paratroopers into the air at an airfield, and out again beside it.
     SetUp();
@@ -183,16 +179,15 @@ TEST_F(Messages, EveryRecordedActionGivesTheSameWorldWhenCarriedOutOnACopy) {
                   {MSG_PURCHASE});
         UnitRecord* bought = GetUnit(0, slot);
         // As the deployment click does it: re-armed with full moves, placed, the grid rebuilt.
-        RoundTrip(
-            "place",
-            [&] {
-                bought->flags &= ~uint32_t(UNIT_ATTACKED | UNIT_MOVED | UNIT_DONE);
-                bought->flags |= UNIT_MAY_ATTACK | UNIT_MAY_ACT;
-                bought->movesLeft = GetUnitEquipment(bought)->maxMove;
-                ASSERT_TRUE(PlaceUnit(8, 7, bought, false, true, false));
-                BuildOccupancyGrid();
-            },
-            {MSG_PLACE_UNIT});
+        RoundTrip("place",
+                  [&] {
+                      bought->flags &= ~uint32_t(UNIT_ATTACKED | UNIT_MOVED | UNIT_DONE);
+                      bought->flags |= UNIT_MAY_ATTACK | UNIT_MAY_ACT;
+                      bought->movesLeft = GetUnitEquipment(bought)->maxMove;
+                      ASSERT_TRUE(PlaceUnit(8, 7, bought, false, true, false));
+                      BuildOccupancyGrid();
+                  },
+                  {MSG_PLACE_UNIT});
         RoundTrip("pick up", [&] { ASSERT_TRUE(PickUpUnit(bought, false)); }, {MSG_PICKUP_UNIT});
     }
 }
