@@ -177,10 +177,20 @@ const char* CheckBody(int type, int size, const uint8_t* body) {
         }
         case MSG_SET_SEED: return nullptr;
         case MSG_CHANGE_MOUNT: {
+            // Deployment embarks a unit before it is placed, so a waiting unit may change its mount too.
             const auto b = Read<ChangeMountBody>(body);
-            if (const char* why = CheckUnit(b.unit.player, b.unit.slot, 2, "mounting")) return why;
+            if (const char* why = CheckUnit(b.unit.player, b.unit.slot, 0, "mounting")) return why;
             if (b.slot > 2) return Why("equipment slot %d is not 0..2", b.slot);
             if (!KnownEquipment(b.equipment)) return Why("equipment %d is not in the table", b.equipment);
+            const UnitRecord& u = gUnitTable[b.unit.player][b.unit.slot];
+            // The sender mounts what the slot holds; only the embarked transport is chosen just before.
+            const uint16_t held = b.slot == 0 ? u.ownEquipment : u.organicTransport;
+            if (b.slot < 2 && b.equipment != held)
+                return Why("equipment %d is not what slot %d of unit [%d][%d] holds", b.equipment, b.slot, u.player,
+                           u.slot);
+            const int cls = gEquipment[b.equipment].equipClass;
+            if (b.slot == 2 && cls != CLASS_AIRTRANS && cls != CLASS_SEA_TRANS)
+                return Why("equipment %d is no air or sea transport", b.equipment);
             return nullptr;
         }
         case MSG_DISEMBARK: {
@@ -428,6 +438,13 @@ bool PlayChangeMount(int size, const uint8_t* body, bool show) {
     UnitRecord* u = UnitOf(b.unit);
     DebugLog("Play : Change Mount [%d][%d] slot %d equipment %d \n", u->player, u->slot, b.slot, b.equipment);
     CentreIfShown(u, show);
+    // A unit deployed at sea takes its transport from the side's pool, as on the deploying machine, where the
+    // count went down before the mount was sent.
+    if (u->state == 1 && b.slot == 2 && u->embarkedTransport == 0) {
+        ScenarioPlayer& pool = gScenario.players[u->player];
+        uint8_t& count = gEquipment[b.equipment].equipClass == CLASS_AIRTRANS ? pool.airTransports : pool.seaTransports;
+        if (count > 0) count--;
+    }
     uint16_t* slots[3] = {&u->ownEquipment, &u->organicTransport, &u->embarkedTransport};
     *slots[b.slot] = uint16_t(b.equipment);
     ChangeMount(u, b.slot, false);

@@ -104,6 +104,15 @@ TEST_F(Executors, HostileMessagesAreRefusedAndChangeNothing) {
         {"mount unknown equipment", MSG_CHANGE_MOUNT, Bytes(ChangeMountBody{{0, 0}, 1, 999}),
          "equipment 999 is not in the table"},
         {"mount negative equipment", MSG_CHANGE_MOUNT, Bytes(ChangeMountBody{{0, 0}, 1, -2}), "equipment -2"},
+        {"mount a truck the unit lacks", MSG_CHANGE_MOUNT, Bytes(ChangeMountBody{{0, 1}, 1, msgfuzz::EQ_TRUCK}),
+         "is not what slot 1 of unit [0][1] holds"},
+        {"turn infantry into a tank", MSG_CHANGE_MOUNT, Bytes(ChangeMountBody{{0, 0}, 0, msgfuzz::EQ_PANZER}),
+         "is not what slot 0"},
+        {"embark on a fighter", MSG_CHANGE_MOUNT, Bytes(ChangeMountBody{{0, 0}, 2, msgfuzz::EQ_FIGHTER}),
+         "no air or sea transport"},
+        {"mount an empty slot", MSG_CHANGE_MOUNT, Bytes(ChangeMountBody{{1, 30}, 0, msgfuzz::EQ_RIFLES}),
+         "does not exist"},
+        {"end of turn with a body", MSG_END_OF_TURN, {0}, "body size 1, END_OF_TURN needs 0"},
         {"land a unit not carried", MSG_DISEMBARK, Bytes(DisembarkBody{{0, 1}, 6, 9}), "[0][1] is not embarked"},
         {"land off the map", MSG_DISEMBARK, Bytes(DisembarkBody{{0, 3}, -1, 6}), "-1,6 is off the map"},
         {"land far away", MSG_DISEMBARK, Bytes(DisembarkBody{{0, 3}, 12, 6}), "not next to the unit"},
@@ -239,6 +248,26 @@ TEST_F(Executors, TheExecutorsOwnDecisions) {
     // Nothing executed went out again.
     EXPECT_EQ(gReplayRecordFill, 0);
     EXPECT_EQ(gRuleMessageCount, 0);
+}
+
+TEST_F(Executors, AUnitDeployedAtSeaTakesItsTransportFromThePool) {
+    // The deploying machine took an air transport from the pool and sent the mount before the placement.
+    const ChangeMountBody mount{{0, 4}, 2, msgfuzz::EQ_AIRLIFT};
+    ASSERT_TRUE(ExecuteGameMessage(MSG_CHANGE_MOUNT, sizeof mount, &mount, false));
+    const UnitRecord& u = gUnitTable[0][4];
+    EXPECT_EQ(+u.embarkedTransport, msgfuzz::EQ_AIRLIFT);
+    EXPECT_EQ(+u.currentEquipment, msgfuzz::EQ_AIRLIFT);
+    EXPECT_EQ(+gScenario.players[0].airTransports, 1);
+    // Taking the transport a unit already flies in costs nothing more.
+    const ChangeMountBody again{{0, 3}, 2, msgfuzz::EQ_AIRLIFT};
+    ASSERT_TRUE(ExecuteGameMessage(MSG_CHANGE_MOUNT, sizeof again, &again, false));
+    EXPECT_EQ(+gScenario.players[0].airTransports, 1);
+}
+
+TEST_F(Executors, TheEndOfTurnGivesTheTurnOnWithoutRecordingItAgain) {
+    ASSERT_TRUE(ExecuteGameMessage(MSG_END_OF_TURN, 0, nullptr, false));
+    EXPECT_EQ(gActivePlayer, 1);
+    for (int i = 0; i < gRuleMessageCount; i++) EXPECT_NE(+gRuleMessages[i].type, MSG_END_OF_TURN);
 }
 
 TEST_F(Executors, SessionMessagesSetTheSeatsTheClockAndTheReceipts) {
