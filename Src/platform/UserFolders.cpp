@@ -20,9 +20,12 @@ std::string UnderHome(const char* variable, const char* fallback, const std::str
     } else {
         const char* home = std::getenv("HOME");
         if (!home || home[0] != '/') return std::string();
-        base = std::string(home) + fallback;
+        base = home;
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        base += fallback;
     }
-    if (base.back() != '/') base += '/';
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    base += '/';
     return base + game + '/';
 }
 }  // namespace

@@ -205,12 +205,6 @@ bool ReadStrings(Reader& in, std::vector<StagedString>& out, bool unitNames, std
     return true;
 }
 
-bool HasString(const std::vector<StagedString>& list, int index) {
-    for (const StagedString& s : list)
-        if (s.index == index) return true;
-    return false;
-}
-
 // Reads and checks the whole image into a staging copy; reads the map it names (without taking it).
 std::unique_ptr<Staged> Stage(const uint8_t* data, size_t size, const SaveFlags& flags, size_t* used,
                               std::string* why) {
@@ -310,8 +304,6 @@ std::unique_ptr<Staged> Stage(const uint8_t* data, size_t size, const SaveFlags&
         if (const char* problem = UnitRecordProblem(u, s->map.width, s->map.height))
             return bad(17, which + ": " + problem);
         if (!EquipmentIdInUse(u.currentEquipment)) return bad(17, which + ": unit equipment id");
-        if ((u.flags & UNIT_PRIVATE_NAME) && !HasString(s->strings[1], u.nameRef))
-            return bad(17, which + " names a private name the file does not hold");
         s->units.push_back(u);
     }
     if (s->activeUnit >= 0) {
@@ -399,6 +391,12 @@ void Commit(Staged& s, const SaveFlags& flags) {
         UnitRecord& u = gUnitTable[p][slot];
         u = record;
         if (!InitUnit(p, slot, true)) DebugLog("LoadGame : unit %d,%d has no map object \n", p, slot);
+        // Placing a unit rebuilt its object, sprite and hex; the record itself stays as it was saved (its spotted
+        // mark, its state, the country it was bought with).
+        const int16_t object = u.mapObject;
+        u = record;
+        u.slot = int16_t(slot);
+        u.mapObject = object;
     }
     if (s.isCampaign) {
         gCampaignIx = s.campaignIx;
