@@ -172,8 +172,9 @@ bool ReadStrings(Reader& in, std::vector<StagedString>& out, bool unitNames, std
     uint16_t count = 0;
     if (!in.Take(&count, 2)) return Refuse(why, base, std::string(block) + ": the count is cut off");
     if (count > kTextSlots)
-        return Refuse(why, base, std::string(block) + ": " + std::to_string(count) + " strings, more than " +
-                                     std::to_string(kTextSlots));
+        return Refuse(
+            why, base,
+            std::string(block) + ": " + std::to_string(count) + " strings, more than " + std::to_string(kTextSlots));
     const int maxLength = unitNames ? kUnitNameLength : kSavedStringMax;
     int last = -1;
     for (int k = 0; k < count; k++) {
@@ -187,10 +188,12 @@ bool ReadStrings(Reader& in, std::vector<StagedString>& out, bool unitNames, std
         last = index;
         if (!in.Take(&length, 2)) return Refuse(why, base + 2, std::string(block) + ": a length is cut off");
         if (length < 0 || length > maxLength)
-            return Refuse(why, base + 2, std::string(block) + ": string " + std::to_string(index) + " has length " +
-                                             std::to_string(length) + ", the most is " + std::to_string(maxLength));
+            return Refuse(why, base + 2,
+                          std::string(block) + ": string " + std::to_string(index) + " has length " +
+                              std::to_string(length) + ", the most is " + std::to_string(maxLength));
         const uint8_t* bytes = in.Skip(size_t(length));
-        if (!bytes) return Refuse(why, base + 3, std::string(block) + ": string " + std::to_string(index) + " is cut off");
+        if (!bytes)
+            return Refuse(why, base + 3, std::string(block) + ": string " + std::to_string(index) + " is cut off");
         if (std::memchr(bytes, 0, size_t(length)))
             return Refuse(why, base + 3,
                           std::string(block) + ": string " + std::to_string(index) + " holds a zero byte");
@@ -287,8 +290,8 @@ std::unique_ptr<Staged> Stage(const uint8_t* data, size_t size, const SaveFlags&
     uint16_t count = 0;
     if (!in.Take(&count, 2)) return bad(16, "units: the count is cut off");
     if (count > kMaxPlayers * kMaxUnits)
-        return bad(16, "units: " + std::to_string(count) + " records, more than " +
-                           std::to_string(kMaxPlayers * kMaxUnits));
+        return bad(
+            16, "units: " + std::to_string(count) + " records, more than " + std::to_string(kMaxPlayers * kMaxUnits));
     int last = -1;
     for (int k = 0; k < count; k++) {
         UnitRecord u;

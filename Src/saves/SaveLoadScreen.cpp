@@ -47,7 +47,7 @@ constexpr int kQuitOk = 4, kQuitCancel = 5;
 constexpr int kNewFileText = 258, kNoDescriptionText = 234, kSavedText = 232, kTypeDescriptionText = 412;
 constexpr int kSaveScenarioText = 115, kSaveText = 227, kLoadScenarioText = 424, kLoadText = 228;
 constexpr int kLeaveQuestionText = 257, kAutoSaveText = 425, kCampaignSaveText = 426;
-constexpr int kLoadRefusedText = 233, kSaveRefusedText = 229;
+constexpr int kLoadRefusedText = 233, kSaveRefusedText = 229, kQuitMenuTitleText = 43;
 constexpr uint32_t kDoubleClickMs = 500;
 constexpr uint8_t kInk = 227, kChosenInk = 109, kFolderInk = 232, kShadow = 15;
 
@@ -71,11 +71,8 @@ constexpr uint16_t kDrawn = HS_VISIBLE | HS_PRE_DRAW | HS_POST_DRAW;
 constexpr int16_t kOkShape = 188, kCancelShape = 189, kUpShape = 190, kDownShape = 191, kThumbShape = 192,
                   kMarkShape = 193, kRowShape = 197;
 
-#define ROW(k)                                                                                             \
-    {                                                                                                      \
-        kShown, 160, 103 + 23 * (k), 460, 126 + 23 * (k), kRowShape, -1, 0, Pre, Post, ClickSaveRow, nullptr, \
-            nullptr                                                                                        \
-    }
+#define ROW(k) \
+    { kShown, 160, 103 + 23 * (k), 460, 126 + 23 * (k), kRowShape, -1, 0, Pre, Post, ClickSaveRow, nullptr, nullptr }
 }  // namespace
 
 Hotspot gSaveLoadButtons[17] = {
@@ -152,8 +149,8 @@ void Post(int index) {
         const bool plain = e.newFile || (e.file.attributes & PLAT_ATTR_FOLDER);
         if (!plain) StripExtension(name);
         SetTextColour(entry == gSaveListChosen ? kChosenInk : plain ? kFolderInk : kInk);
-        RasterPane row{gScreenPane.window, h.x1, h.y1, h.x2 - 4, h.y2};
-        PrintTextAt(h.x1 + 12, h.y1 + 8, &row, "%s", name);
+        RasterPane row{gScreenPane.window, h.x1, h.y1, int16_t(h.x2 - 4), h.y2};
+        PrintTextAt(12, 8, &row, "%s", name);
         SetTextColour(kInk);
         return;
     }
@@ -161,7 +158,9 @@ void Post(int index) {
 }
 
 void DrawTitle() {
-    int text = gSaveMode ? (gTypingDescription ? kTypeDescriptionText : InEditor() ? kSaveScenarioText : kSaveText)
+    int text = gSaveMode ? (gTypingDescription ? kTypeDescriptionText
+                            : InEditor()       ? kSaveScenarioText
+                                               : kSaveText)
                          : (InEditor() ? kLoadScenarioText : kLoadText);
     RepaintTextBox(kTitleBox);
     PrintTextBox(kTitleBox, kShadow, kInk, "%s", GetText(TEXT_GUI, text));
@@ -316,8 +315,7 @@ void MarkQuitRows() {
 
 void InitSaveLoadScreen() {
     SetHotspotList(gSaveLoadButtons);
-    if (gPrevGameMode == STATE_WAIT || gPrevGameMode == STATE_MESSAGE_BOX || gPrevGameMode == STATE_TEXT_ENTRY)
-        return;
+    if (gPrevGameMode == STATE_WAIT || gPrevGameMode == STATE_MESSAGE_BOX || gPrevGameMode == STATE_TEXT_ENTRY) return;
     if (gPrevGameMode == STATE_TEXT_BOX) {
         BuildSaveFileList(gSaveKind, true);
         return;
@@ -690,6 +688,9 @@ void InitQuitMenu() {
 
 void DrawQuitMenu() {
     DrawShapeFrame(&gScreenPane, &gLoadSaveShapes, 1, 137, 58);
+    // The menu's name in its strip: the map screen's help for the button that opens it.
+    SetTextColour(kInk);
+    PrintTextCentred(151, 65, 487, 76, &gScreenPane, "%s", GetText(TEXT_GUI, kQuitMenuTitleText));
     DrawButtonTable(gQuitMenuButtons);
 }
 

@@ -58,7 +58,8 @@ bool HasLocalMapFolder() {
 void ChooseWritableFolders() {
     const std::string program = gProgramFolder;
     std::string writable = program, settings = program;
-    const bool installed = !PlatFolderWritable(program);
+    // A folder that is not there holds no installed game: its paths stay as they are.
+    const bool installed = PlatIsFolder(program) && !PlatFolderWritable(program);
     // An installed game's folder takes no files: what it writes goes to the user's own folders. Each must fit
     // the game's paths like the program folder; one that cannot be made leaves the program folder, whose writes
     // then fail with their own messages.

@@ -71,8 +71,7 @@ struct StagedStrings {
 
 const char* ScenarioRecordProblem(const ScenarioRecord& r, bool needMap) {
     if (r.startWeather > 3 || r.latitude > 3 || r.groundCondition > 1) return "weather, latitude or ground";
-    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31 || r.year < 0 || r.year > 99)
-        return "date out of range";
+    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31 || r.year < 0 || r.year > 99) return "date out of range";
     if (r.nameTextIndex < -1 || r.nameTextIndex >= kTextSlots) return "name string index";
     for (const ScenarioPlayer& p : r.players) {
         for (uint8_t n : p.nations)

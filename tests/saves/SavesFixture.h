@@ -26,7 +26,9 @@
 // Compared as named parts, so that a difference says where it is.
 struct Picture {
     std::vector<std::pair<std::string, std::string>> parts;
-    void Add(const char* name, const void* p, size_t n) { parts.emplace_back(name, std::string(static_cast<const char*>(p), n)); }
+    void Add(const char* name, const void* p, size_t n) {
+        parts.emplace_back(name, std::string(static_cast<const char*>(p), n));
+    }
     bool operator==(const Picture& o) const { return parts == o.parts; }
     bool operator!=(const Picture& o) const { return parts != o.parts; }
 };

@@ -164,7 +164,8 @@ TEST_F(SavedGames, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(FileBytes(path), old);
     // No temporary is left beside it.
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(PlatResolvePath(gSaveFolder))) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(PlatResolvePath(gSaveFolder)))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     // The replacement itself goes through whole.
     ASSERT_TRUE(SaveGameToPath(path, false, false, false));
@@ -192,6 +193,7 @@ TEST_F(SavedGames, AScenarioFileIsNeverWrittenOrReadAsASavedGame) {
     // Nor does a scenario's image under a saved game's name load.
     char disguised[260];
     MakeSavePath("disguised.sav", disguised);
+    std::filesystem::create_directories(PlatResolvePath(gSaveFolder));
     ASSERT_TRUE(PlatWriteWholeFile(PlatResolvePath(disguised), scenarioFile.data(), scenarioFile.size()));
     EXPECT_FALSE(LoadGameFromPath(disguised, false, false));
     EXPECT_SAME_GAME(GamePicture(), before);
