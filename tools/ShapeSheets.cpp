@@ -27,6 +27,7 @@ std::vector<uint8_t> BuildDossierSheet();      // DossierArt.cpp
 std::vector<uint8_t> BuildScenarioSheet();     // ScenarioArt.cpp
 std::vector<uint8_t> BuildForcesSheet();       // ForcesArt.cpp
 std::vector<uint8_t> BuildPurchaseSheet();     // PurchaseArt.cpp
+std::vector<uint8_t> BuildLoadSaveSheet();     // SaveLoadArt.cpp
 
 using namespace kit;
 
@@ -163,36 +164,6 @@ void SinglePictures(BuildContext& c) {
     Emit(c, "career.shp", career);
 }
 
-void LoadSave(BuildContext& c) {
-    Sheet s(33);
-    Pic panel = PanelWithTitle(349, 343, "");
-    Well(panel, 14, 26, 334, 300, FACE_DEEP);
-    s.Set(0, panel);
-    Pic quit = PanelWithTitle(351, 113, "");
-    s.Set(1, quit);
-    Pic box = Panel(370, 99);
-    Well(box, 10, 10, 359, 48, FACE_DEEP);
-    s.Set(2, box);
-    std::vector<ButtonSpec> b;
-    for (int n = 188; n <= 196; ++n)
-        b.push_back({n, 25, 25, n == 188 ? Icon::Check : n == 189 ? Icon::Cross : Icon::Dot, nullptr});
-    PutButtons(s, 185, 10, 20, b);
-    // Shape 197, a list row (the scenario list, the file lists): a sunken dark strip whose cream caption reads
-    // clearly; the chosen row lit and framed in gold.
-    for (int look = 0; look < 3; ++look) {
-        Pic row(301, 24, look == 1 ? FACE_PRESSED : FACE_DEEP);
-        row.Bevel(0, 0, 300, 23, FACE_DARK, FACE_LIGHT, 1);
-        if (look == 1) {
-            row.Box(1, 1, 299, 22, GOLD);
-            row.Fill(4, 4, 7, 19, GOLD);
-        } else {
-            row.Fill(2, 22, 298, 22, FACE_DARK);
-        }
-        s.Set(197 - 185 + look * 10, row);
-    }
-    Emit(c, "loadsave.shp", s);
-}
-
 void Campaign(BuildContext& c) {
     Sheet s(25);
     s.Set(0, Screen(""));
@@ -294,7 +265,7 @@ bool BuildShapes(BuildContext& c) {
     c.archive["dossier.shp"] = BuildDossierSheet();
     SinglePictures(c);
     c.archive["inspect.shp"] = BuildInspectSheet();
-    LoadSave(c);
+    c.archive["loadsave.shp"] = BuildLoadSaveSheet();
     c.archive["forces.shp"] = BuildForcesSheet();
     c.archive["scenario.shp"] = BuildScenarioSheet();
     Campaign(c);

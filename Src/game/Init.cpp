@@ -47,7 +47,6 @@
 #include "platform/Banned.h"
 
 char gCommandLine[512];
-char gSaveSignature[14];
 const char kBuildStamp[] = "Fri Jan  9 13:41:06 1998";
 
 namespace {
@@ -400,7 +399,7 @@ bool ReadSettings() {
     gSoundSettings.musicOn = 1;
     gSoundSettings.effectsOn = 1;
     char path[260];
-    MakeProgramPath("vk2.int", path);
+    MakeSettingsPath("vk2.int", path);
     FileHandle f = OpenFileReadWrite(path);
     if (!f) return false;
     // The read lands over the defaults: a short file sets only the fields it covers, and a read that fails
@@ -456,7 +455,7 @@ void SetLanguageFromCommandLine(const char* text) {
 
 bool WriteSettings() {
     char path[260];
-    MakeProgramPath("vk2.int", path);
+    MakeSettingsPath("vk2.int", path);
     FileHandle f = CreateNewFile(path);  // says so in its own box when it cannot
     bool ok = f != nullptr;
     if (ok && !PlatWrite(f, &gSoundSettings, sizeof gSoundSettings)) {

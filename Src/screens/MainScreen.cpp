@@ -44,7 +44,6 @@
 #include "world/WorldPending.h"
 #include "platform/Banned.h"
 
-int32_t gLoadSaveReturnMode = 4;
 uint16_t gOpenPanels = 0;
 uint8_t gEmailGame = 0;
 int16_t gMusicLevel = 10, gEffectsLevel = 10;
@@ -226,7 +225,8 @@ void ArrivalNotice() {
     ShowMessageBox(GetText(TEXT_GUI, 400), false);
 }
 
-void ProgramPath(const char* name, char* out) { MakeProgramPath(name, out); }
+// The replay files live where the game writes (beside the program, or the user's folder when installed).
+void ProgramPath(const char* name, char* out) { MakeWritablePath(name, out); }
 
 // The thumb placed from a percent as the settings reader places it.
 void PlaceThumb(int thumb, int percent) {

@@ -69,7 +69,6 @@ Hotspot gStartButtons[22] = {
     {HS_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-char gEmailPlayerNames[4][21] = {};
 char* gSharedTextFile = nullptr;
 int32_t gSharedTextSize = 0;
 

@@ -363,6 +363,9 @@ struct TextBoxTableInit {
         gTextBoxes[172] = TextBox{24, 462, 560, 469, 223, 6, TEXT_LEFT};
         gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
+        // The save and load screen: its title in the strip at the top, the chosen file's description in its well.
+        gTextBoxes[181] = TextBox{153, 67, 483, 75, 185, 9, TEXT_CENTRE};
+        gTextBoxes[184] = TextBox{176, 247, 443, 342, 185, 9, TEXT_WRAP};
         // The inspection: help line, names, the values under their icons, awards and kills.
         auto inspect = [](int box, int x0, int y0, int x1, int32_t align) {
             gTextBoxes[box] = TextBox{int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y0 + 8), 165, 4, align};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/UserFolders.h"
 #include "platform/Window.h"
 #include "shell/Fastfile.h"
 #include "shell/Init.h"
@@ -24,6 +25,8 @@ char gSfxFolder[260];
 char gTalkFolder[260];
 char gMovieFolder[260];
 char gMapFolder[260];
+char gWritableFolder[260];
+char gSettingsFolder[260];
 char gDataDrive = 'C';
 int64_t gArchiveBytesLoaded = 0;
 std::string gDataFolderError;
@@ -52,6 +55,38 @@ bool HasLocalMapFolder() {
     return FolderHolds(folder, "*.shp");
 }
 
+void ChooseWritableFolders() {
+    const std::string program = gProgramFolder;
+    std::string writable = program, settings = program;
+    // A folder that is not there holds no installed game: its paths stay as they are.
+    const bool installed = PlatIsFolder(program) && !PlatFolderWritable(program);
+    // An installed game's folder takes no files: what it writes goes to the user's own folders. Each must fit
+    // the game's paths like the program folder; one that cannot be made leaves the program folder, whose writes
+    // then fail with their own messages.
+    auto userFolder = [&](const std::string& folder, std::string& out) {
+        if (folder.empty() || folder.size() > kMaxProgramFolder || !PlatMakeFolders(folder)) {
+            DebugLog("ChooseWritableFolders : no user folder [%s] \n", folder.c_str());
+            return false;
+        }
+        out = folder;
+        return true;
+    };
+    if (installed) {
+        userFolder(PlatUserDataFolder(kUserFolderName), writable);
+        settings = writable;
+        userFolder(PlatUserConfigFolder(kUserFolderName), settings);
+    }
+    std::snprintf(gWritableFolder, sizeof gWritableFolder, "%s", writable.c_str());
+    std::snprintf(gSettingsFolder, sizeof gSettingsFolder, "%s", settings.c_str());
+    std::snprintf(gSaveFolder, sizeof gSaveFolder, "%ssave\\", gWritableFolder);
+    std::snprintf(gUserScenarioDir, sizeof gUserScenarioDir, "%suserscen\\", gWritableFolder);
+    if (installed && writable != program) {
+        PlatMakeFolder(gSaveFolder);
+        PlatMakeFolder(gUserScenarioDir);
+    }
+    DebugLog("writable = %s\nsettings = %s\n", gWritableFolder, gSettingsFolder);
+}
+
 bool InitDataFolders() {
     FindDataDrive();
     gDataFolderError.clear();
@@ -72,8 +107,7 @@ bool InitDataFolders() {
         return false;
     }
     std::snprintf(gProgramFolder, sizeof gProgramFolder, "%s", program.c_str());
-    std::snprintf(gSaveFolder, sizeof gSaveFolder, "%ssave\\", gProgramFolder);
-    std::snprintf(gUserScenarioDir, sizeof gUserScenarioDir, "%suserscen\\", gProgramFolder);
+    ChooseWritableFolders();
     std::snprintf(gScenarioDir, sizeof gScenarioDir, "%sscenario\\", gProgramFolder);
     if (HasLocalSfxFolder())
         std::snprintf(gSfxFolder, sizeof gSfxFolder, "%ssfx\\", gProgramFolder);
@@ -94,7 +128,8 @@ const char* DataFolderError() { return gDataFolderError.c_str(); }
 
 int RemoveStaleTemporaries() {
     int removed = 0;
-    for (const char* folder : {gProgramFolder, gSaveFolder, gUserScenarioDir, gScenarioDir, gMapFolder})
+    for (const char* folder :
+         {gProgramFolder, gSaveFolder, gUserScenarioDir, gScenarioDir, gMapFolder, gWritableFolder, gSettingsFolder})
         if (*folder) removed += PlatRemoveStaleTemporaries(folder);
     if (removed) DebugLog("RemoveStaleTemporaries : removed %d unfinished writes \n", removed);
     return removed;
@@ -126,6 +161,8 @@ void MakeScenarioPath(const char* name, char* out) { MakePath(gScenarioDir, name
 void MakeMoviePath(const char* name, char* out) { MakePath(gMovieFolder, name, out); }
 void MakeSavePath(const char* name, char* out) { MakePath(gSaveFolder, name, out); }
 void MakeUserScenarioPath(const char* name, char* out) { MakePath(gUserScenarioDir, name, out); }
+void MakeWritablePath(const char* name, char* out) { MakePath(gWritableFolder, name, out); }
+void MakeSettingsPath(const char* name, char* out) { MakePath(gSettingsFolder, name, out); }
 
 FileHandle OpenFileReadWrite(const char* path) { return path ? PlatOpen(path, PlatOpenMode::Read) : nullptr; }
 FileHandle OpenFileAppend(const char* path) { return path ? PlatOpen(path, PlatOpenMode::Append) : nullptr; }

@@ -15,6 +15,13 @@ extern char gTalkFolder[260];
 extern char gMovieFolder[260];
 extern char gMapFolder[260];
 extern char gDataDrive;
+// Where the game writes: the program folder while it takes files, else (an installed game) the user's XDG data
+// folder; the save and user-scenario folders, the replays, the temporary save and the high scores live there.
+// The settings go beside them, or to the user's XDG config folder for an installed game.
+extern char gWritableFolder[260];
+extern char gSettingsFolder[260];
+// The folder name under the user's XDG folders.
+constexpr char kUserFolderName[] = "vornak";
 
 enum : int { FOLDER_MAP = 1, FOLDER_PROGRAM = 2, FOLDER_SCENARIO = 3, FOLDER_SAVE = 4, FOLDER_USERSCEN = 5 };
 
@@ -23,6 +30,9 @@ constexpr size_t kMaxProgramFolder = 199;
 // False, with DataFolderError saying why, when the program folder is unknown or too long for the game's paths.
 bool InitDataFolders();
 const char* DataFolderError();
+// The one routine that decides the writable folders above (InitDataFolders runs it once the program folder is
+// known).
+void ChooseWritableFolders();
 // Removes this user's unfinished writes (temporaries left by a killed write) from the folders the game writes;
 // the number removed. Run at start-up once the folder is this instance's.
 int RemoveStaleTemporaries();
@@ -37,6 +47,8 @@ void MakeScenarioPath(const char* name, char* out);
 void MakeMoviePath(const char* name, char* out);
 void MakeSavePath(const char* name, char* out);
 void MakeUserScenarioPath(const char* name, char* out);
+void MakeWritablePath(const char* name, char* out);
+void MakeSettingsPath(const char* name, char* out);
 
 using FileHandle = PlatFile*;
 FileHandle OpenFileReadWrite(const char* path);

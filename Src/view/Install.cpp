@@ -9,6 +9,7 @@
 void HookUpView() {
     // The map image and the map objects.
     gWorldHooks.loadMapImage = ViewLoadMapImage;
+    gWorldHooks.drawBlownBridges = DrawBlownBridges;
     gWorldHooks.allocMapObject = ViewAllocMapObject;
     gWorldHooks.freeMapObject = ViewFreeMapObject;
     gWorldHooks.setUnitObject = ViewSetUnitObject;

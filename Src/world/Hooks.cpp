@@ -27,6 +27,7 @@ constexpr WorldHooks kNoHooks = {
     .centreViewOnActiveUnit = [] {},
     .loadMapImage = [](int) { return true; },
     .drawHexGridIfOn = [] {},
+    .drawBlownBridges = [] {},
     .allocMapObject = HeadlessAllocMapObject,
     .freeMapObject = HeadlessFreeMapObject,
     .setUnitObject = [](int, int, int, int) {},

@@ -13,6 +13,7 @@ struct WorldHooks {
     void (*centreViewOnActiveUnit)();
     bool (*loadMapImage)(int map);
     void (*drawHexGridIfOn)();
+    void (*drawBlownBridges)();
     // The map objects (the unit sprites' table and their save-unders).
     int (*allocMapObject)(int width, int height);
     void (*freeMapObject)(int index);
@@ -105,6 +106,8 @@ inline void GetUnitShapeSize(int equipment, int* width, int* height) {
 }
 // Draws the grid into the map image when it is switched on.
 inline void DrawHexGridIfOn() { gWorldHooks.drawHexGridIfOn(); }
+// Draws the blown bridges into the map image (a loaded game's map picture shows them intact).
+inline void DrawBlownBridgesOnMap() { gWorldHooks.drawBlownBridges(); }
 // Takes every sprite out of the map image (puts back what was saved under it).
 inline void RestoreObjectBackgrounds() { gWorldHooks.restoreObjectBackgrounds(); }
 // Redraws a hex's owner flag and markers into the map image.

@@ -43,3 +43,6 @@ uint32_t GetTimeSeed() { return uint32_t(PlatCalendarSeconds()); }
 void SeedRandomFromTime() { SetSeed(GetTimeSeed(), __LINE__, "Random"); }
 
 void ClearRandomSpareWord() { gRandomSpareWord = 0; }
+
+uint32_t GetRandomState() { return gRandomState; }
+void SetRandomState(uint32_t state) { gRandomState = state; }

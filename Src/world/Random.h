@@ -17,3 +17,7 @@ extern uint32_t gRandomSpareWord;
 void ClearRandomSpareWord();
 // One raw draw 0..32767 (the generator itself; rules use RollDice or RandomBelow).
 int DrawRandom();
+// The generator's state as it stands, and putting one back (a saved game carries it, so that a loaded game
+// rolls the dice the game that was saved would have rolled).
+uint32_t GetRandomState();
+void SetRandomState(uint32_t state);

@@ -55,47 +55,11 @@ bool EquipmentIdOk(int id, bool zeroAllowed) {
 }
 
 bool CheckRecord(const ScenarioRecord& r, const char* path, bool needMap) {
-    if (r.startWeather > 3 || r.latitude > 3 || r.groundCondition > 1) return Fail(path, "weather, latitude or ground");
-    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31 || r.year < 0 || r.year > 99)
-        return Fail(path, "date out of range");
-    if (r.nameTextIndex < -1 || r.nameTextIndex >= kTextSlots) return Fail(path, "name string index");
-    for (const ScenarioPlayer& p : r.players) {
-        for (uint8_t n : p.nations)
-            if (n >= kCountryCount) return Fail(path, "nation out of range");
-        if (p.side > 1 || p.stance > 1) return Fail(path, "side or stance");
-        if (p.coreUnitCount < 0 || p.coreUnitCount > kMaxUnits || p.scenarioUnitCount < 0 ||
-            p.scenarioUnitCount > kMaxUnits)
-            return Fail(path, "unit count out of range");
-    }
-    for (int y = 0; y < 40; y++)
-        for (int x = 0; x < 45; x++) {
-            const ScenarioHex& h = r.hexes[y][x];
-            if ((h.bits & HEX_NATION_MASK) >= kCountryCount || ((h.bits & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) > 4 ||
-                h.hexName < 0 || h.hexName > kTextSlots)
-                return Fail(path, "hex cell out of range");
-        }
-    if (!std::memchr(r.mapName, 0, sizeof r.mapName) || !std::memchr(r.descName, 0, sizeof r.descName))
-        return Fail(path, "unterminated name");
-    if (r.mapName[0] ? !IsPlainFileName(r.mapName, sizeof r.mapName) : needMap) return Fail(path, "map name");
-    if (r.descName[0] && !IsPlainFileName(r.descName, sizeof r.descName)) return Fail(path, "description name");
-    if (r.descIsPly > 1) return Fail(path, "description kind");
+    if (const char* why = ScenarioRecordProblem(r, needMap)) return Fail(path, why);
     return true;
 }
 
-bool CheckUnit(const UnitRecord& u, int width, int height) {
-    if (u.state == 0 || !EquipmentIdOk(u.ownEquipment, false) || !EquipmentIdOk(u.organicTransport, true) ||
-        !EquipmentIdOk(u.embarkedTransport, true) || !EquipmentIdOk(u.fourthEquipment, true))
-        return false;
-    if (u.LeaderIx > 15 || u.level > 5 || u.facing < 0 || u.facing > 15) return false;
-    // The computer player walks to its target hex without asking whether the order is still live.
-    if (u.aiTargetX >= 45 || u.aiTargetY >= 40) return false;
-    if ((u.flags & (UNIT_PRIVATE_NAME | UNIT_SCENARIO_NAME)) && (u.nameRef < 0 || u.nameRef >= kTextSlots))
-        return false;
-    const bool offMap = u.x == 45 && u.y == 40;
-    const bool wantsHex = u.state >= 2 || u.arrivalTurn != 0;
-    if (wantsHex) return u.x < width && u.y < height;
-    return offMap || (u.x < 45 && u.y < 40);
-}
+bool CheckUnit(const UnitRecord& u, int width, int height) { return UnitRecordProblem(u, width, height) == nullptr; }
 
 struct StagedStrings {
     char* slots[kTextSlots] = {};
@@ -104,6 +68,49 @@ struct StagedStrings {
     }
 };
 }  // namespace
+
+const char* ScenarioRecordProblem(const ScenarioRecord& r, bool needMap) {
+    if (r.startWeather > 3 || r.latitude > 3 || r.groundCondition > 1) return "weather, latitude or ground";
+    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31 || r.year < 0 || r.year > 99) return "date out of range";
+    if (r.nameTextIndex < -1 || r.nameTextIndex >= kTextSlots) return "name string index";
+    for (const ScenarioPlayer& p : r.players) {
+        for (uint8_t n : p.nations)
+            if (n >= kCountryCount) return "nation out of range";
+        if (p.side > 1 || p.stance > 1) return "side or stance";
+        if (p.coreUnitCount < 0 || p.coreUnitCount > kMaxUnits || p.scenarioUnitCount < 0 ||
+            p.scenarioUnitCount > kMaxUnits)
+            return "unit count out of range";
+    }
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 45; x++) {
+            const ScenarioHex& h = r.hexes[y][x];
+            if ((h.bits & HEX_NATION_MASK) >= kCountryCount || ((h.bits & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) > 4 ||
+                h.hexName < 0 || h.hexName > kTextSlots)
+                return "hex cell out of range";
+        }
+    if (!std::memchr(r.mapName, 0, sizeof r.mapName) || !std::memchr(r.descName, 0, sizeof r.descName))
+        return "unterminated name";
+    if (r.mapName[0] ? !IsPlainFileName(r.mapName, sizeof r.mapName) : needMap) return "map name";
+    if (r.descName[0] && !IsPlainFileName(r.descName, sizeof r.descName)) return "description name";
+    if (r.descIsPly > 1) return "description kind";
+    return nullptr;
+}
+
+const char* UnitRecordProblem(const UnitRecord& u, int width, int height) {
+    if (u.state == 0) return "unit slot not in use";
+    if (!EquipmentIdOk(u.ownEquipment, false) || !EquipmentIdOk(u.organicTransport, true) ||
+        !EquipmentIdOk(u.embarkedTransport, true) || !EquipmentIdOk(u.fourthEquipment, true))
+        return "unit equipment id";
+    if (u.LeaderIx > 15 || u.level > 5 || u.facing < 0 || u.facing > 15) return "unit leader, level or facing";
+    // The computer player walks to its target hex without asking whether the order is still live.
+    if (u.aiTargetX >= 45 || u.aiTargetY >= 40) return "unit target hex";
+    if ((u.flags & (UNIT_PRIVATE_NAME | UNIT_SCENARIO_NAME)) && (u.nameRef < 0 || u.nameRef >= kTextSlots))
+        return "unit name index";
+    const bool offMap = u.x == 45 && u.y == 40;
+    const bool wantsHex = u.state >= 2 || u.arrivalTurn != 0;
+    if (wantsHex) return u.x < width && u.y < height ? nullptr : "unit hex off the map";
+    return offMap || (u.x < 45 && u.y < 40) ? nullptr : "unit hex off the map";
+}
 
 uint8_t LoadScenario(const char* path, bool carryOver, bool loadMap) {
     if (!path) return 0;

@@ -95,5 +95,10 @@ void FreeScenarioList();
 void CompactScenarioStrings();
 void SetPortSupplyBits();
 void PlayScenarioMusic();
+struct UnitRecord;
+// What is wrong with a scenario record read from a file, or null: its ranges and its terminated, plain names.
+const char* ScenarioRecordProblem(const ScenarioRecord& r, bool needMap);
+// What is wrong with a unit record read from a file for a map of width x height hexes, or null.
+const char* UnitRecordProblem(const UnitRecord& u, int width, int height);
 // Whether a name field is a plain file name (terminated, not empty, no folder part).
 bool IsPlainFileName(const char* name, int capacity);

@@ -38,6 +38,11 @@ struct BattleScreen : ::testing::Test {
         if (game) return;
         InstallFloorHooks();
         game = new GameFolder;
+        // The copy of the game goes with the program; left behind, one per test process fills the disk.
+        std::atexit([] {
+            delete game;
+            game = nullptr;
+        });
         PlatSetProgramFolder(game->dir.path);
         if (chdir(game->dir.path.c_str()) != 0) return;
         PlatOptions options;
