@@ -64,8 +64,8 @@ TEST_F(AiWorld, SpottedNarrowAsksForAnyVisibleEnemyWithinTwoWideForOneThatCanSee
         int ex, ey, spotRange;
         bool visible, narrow, wide;
     } cases[] = {
-        {12, 7, 1, true, true, false},    // two columns and one row off: near, but it sees only one hex far
-        {12, 7, 2, true, true, true},     // approximate distance 2 + 1/2 = 2
+        {12, 7, 1, true, true, false},    // two columns off: near, but it sees only one hex far
+        {12, 7, 2, true, true, true},     // its sight reaches the approximate distance, 2
         {10, 10, 2, true, false, false},  // three rows off: outside the narrow box, and 3 beyond its sight
         {10, 10, 3, true, false, true},  {16, 7, 9, true, false, true},  // six columns off: the wide box's edge
         {17, 7, 9, true, false, false},                                  // seven columns off
