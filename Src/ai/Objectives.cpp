@@ -27,7 +27,7 @@ namespace {
 
 constexpr uint32_t kVictoryBits = 0x3Fu << HEX_VICTORY0_SHIFT;  // bits 17-22, both sides
 constexpr uint32_t kSupplyBits = 0xFu << HEX_SUPPLY_SHIFT;      // bits 8-11
-constexpr int kNoUnit = kObjectiveUnits;                         // "none" for the status indices
+constexpr int kNoUnit = kObjectiveUnits;                        // "none" for the status indices
 
 int AiMapWidth() { return gGameMap.width < kMapMaxWidth ? gGameMap.width : kMapMaxWidth; }
 int AiMapHeight() { return gGameMap.height < kMapMaxHeight ? gGameMap.height : kMapMaxHeight; }
@@ -63,9 +63,7 @@ int Priority(const uint8_t* table, const UnitRecord* unit) {
 }
 
 // The equipment in use can move, or the unit can ride its own transport.
-bool IsMobileNow(const UnitRecord* unit) {
-    return GetUnitEquipment(unit)->maxMove > 0 || AiHasOrganicTransport(unit);
-}
+bool IsMobileNow(const UnitRecord* unit) { return GetUnitEquipment(unit)->maxMove > 0 || AiHasOrganicTransport(unit); }
 
 bool IsAbleOccupant(const UnitRecord* unit, int player) {
     return unit->player == player && !(unit->flags & (UNIT_MOVED | UNIT_DONE)) && (unit->flags & UNIT_MAY_ACT) &&
@@ -189,8 +187,7 @@ void RateObjectiveThreats(int player) {
 
 bool IsEnemyClusterNear(const AiObjective& objective) {
     for (int i = 0; i < gEnemyClusterCount; i++)
-        if (GetApproxHexDistance(gEnemyClusters[i].x, gEnemyClusters[i].y, objective.x, objective.y) <= 5)
-            return true;
+        if (GetApproxHexDistance(gEnemyClusters[i].x, gEnemyClusters[i].y, objective.x, objective.y) <= 5) return true;
     return false;
 }
 
