@@ -94,7 +94,11 @@ void HoldObjectives(int player, Phase phase) {
         AiObjective& o = gAiObjectives[i];
         int onHexIx, bestIx, onHexPrio, bestPrio;
         if (!GetObjectiveStatus(i, &onHexIx, &bestIx, &onHexPrio, &bestPrio) || bestIx >= kObjectiveUnits) continue;
-        const int count = o.assigned < kObjectiveUnits ? o.assigned : kObjectiveUnits;
+        // Allies' units may be tied to the objective too, but the computer moves only its own.
+        UnitRecord* own[kObjectiveUnits];
+        int count = 0;
+        for (int j = 0; j < o.assigned && j < kObjectiveUnits; j++)
+            if (o.units[j] && o.units[j]->player == player) own[count++] = o.units[j];
         UnitRecord* occupant = AiSurfaceUnitAt(o.x, o.y);
         bool empty = occupant == nullptr;
         if (occupant) {
@@ -104,20 +108,19 @@ void HoldObjectives(int player, Phase phase) {
                     if (CanReplaceUnit(occupant)) {
                         if (ApplyReplacements(occupant, false)) SpendAiAction();
                     } else if (gAiActionBudget > 1) {
-                        const int k = PickUnitForHex(o.units, o.priorities, count, occupant, o.x, o.y);
+                        const int k = PickUnitForHex(own, o.priorities, count, occupant, o.x, o.y);
                         if (k != kNoIndex && AiWithdrawUnit(occupant)) empty = true;
                     }
                 }
             } else if (gAiActionBudget > 1) {
-                const int k = PickUnitForHex(o.units, o.priorities, count, occupant, o.x, o.y);
-                if (k != kNoIndex && onHexPrio < Priority(o.priorities, o.units[k]) && AiWithdrawUnit(occupant))
+                const int k = PickUnitForHex(own, o.priorities, count, occupant, o.x, o.y);
+                if (k != kNoIndex && onHexPrio < Priority(o.priorities, own[k]) && AiWithdrawUnit(occupant))
                     empty = true;
             }
         }
         if (empty) {
-            const int k = PickUnitForHex(o.units, o.priorities, count, nullptr, o.x, o.y);
-            // Allies' units may be tied to an objective, but the computer moves only its own.
-            if (k != kNoIndex && o.units[k]->player == player) AiMoveUnitTo(o.units[k], o.x, o.y);
+            const int k = PickUnitForHex(own, o.priorities, count, nullptr, o.x, o.y);
+            if (k != kNoIndex) AiMoveUnitTo(own[k], o.x, o.y);
         }
         if (IsBattleDecided()) return;
     }

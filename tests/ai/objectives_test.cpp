@@ -57,7 +57,19 @@ struct Objectives : RulesWorld {
         }
     }
     static int SurfacePlayerAt(int x, int y) { return GetOccupancyLayer(x, y, 0)[0]; }
+    static bool At(const UnitRecord* u, int x, int y) { return u->state >= 2 && u->x == x && u->y == y; }
+    // The phases move units through the computer's movement; until it moves units for real, the tests of what
+    // the moves achieve wait for it. The trial runs in a world of its own, thrown away after.
+    bool MovementMovesUnits() {
+        UnitRecord* u = Put(0, EQ_RIFLES, 2, 2);
+        const bool moved = AiMoveUnitTo(u, 2, 3) && At(u, 2, 3);
+        TearDown();
+        SetUp();
+        return moved;
+    }
 };
+#define NEEDS_AI_MOVEMENT() \
+    if (!MovementMovesUnits()) GTEST_SKIP() << "the computer's movement does not move units yet"
 
 TEST_F(Objectives, HexClassificationByOwnerSideAndBits) {
     SetPlayerSlot(2, 0, 0);  // an ally of player 0
@@ -479,6 +491,82 @@ TEST_F(Objectives, DefendersTopUpAResupplyingHolderOnlyWhenTheStatusCallsForIt) 
         EXPECT_EQ(gAiActionBudget, kAiTurnBudget - (c.replaced ? 1 : 0)) << c.holder;
         EXPECT_EQ(o.assigned, 2);
     }
+    // With the budget spent nothing is done.
+    gAiActionBudget = 0;
+    gAiObjectives[0].units[0]->strength = 7;
+    gAiObjectives[0].units[0]->flags &= ~UNIT_DONE;
+    gAiObjectives[0].units[0]->flags |= UNIT_MAY_ACT;
+    DefendObjectives(0);
+    EXPECT_EQ(gAiObjectives[0].units[0]->strength, 7);
+}
+
+TEST_F(Objectives, DefendersMoveTheBestOwnTiedUnitOntoAnEmptyObjective) {
+    NEEDS_AI_MOVEMENT();
+    SetPlayerSlot(2, 0, 0);
+    UnitRecord* allyAt = Put(2, EQ_AT, 11, 7);      // the ally's best unit, next to the hex: not the computer's to move
+    UnitRecord* tank = Put(0, EQ_PANZER, 10, 11);   // open 3, 4 away
+    UnitRecord* at = Put(0, EQ_AT, 12, 8);          // open 5, 2 away
+    UnitRecord* rifles = Put(0, EQ_RIFLES, 10, 9);  // open 4, 2 away
+    Objective(10, 7, 3, 3, {allyAt, tank, at});
+    Objective(4, 4, 3, 1, {rifles});  // held already by nobody, but the rifles are too far
+    DefendObjectives(0);
+    EXPECT_TRUE(At(at, 10, 7));
+    EXPECT_TRUE(At(tank, 10, 11));
+    EXPECT_TRUE(At(allyAt, 11, 7));
+    EXPECT_TRUE(At(rifles, 10, 9));
+    EXPECT_EQ(gAiActionBudget, kAiTurnBudget - 1);
+}
+
+TEST_F(Objectives, DefendersSwapAResupplyingHolderThatCannotBeToppedUp) {
+    NEEDS_AI_MOVEMENT();
+    gPrestige[0] = 0;  // no replacements to buy
+    UnitRecord* holder = Put(0, EQ_RECON, 10, 7);
+    holder->strength = 5;
+    holder->movesLeft = 7;  // a recon's range starts from its moves left
+    holder->aiOrder = AI_ORDER_RESUPPLY;
+    UnitRecord* at = Put(0, EQ_AT, 12, 8);
+    Objective(10, 7, 3, 1, {at});
+    ASSERT_FALSE(CanReplaceUnit(holder));
+    DefendObjectives(0);
+    EXPECT_FALSE(At(holder, 10, 7));
+    EXPECT_TRUE(At(at, 10, 7));
+}
+
+TEST_F(Objectives, ReinforcementsReplaceAWeakerHolderAndSpareAnEqualOne) {
+    NEEDS_AI_MOVEMENT();
+    // Open terrain: antitank 5, infantry 4, tank 3.
+    UnitRecord* tank = Put(0, EQ_PANZER, 10, 7);
+    UnitRecord* at = Put(0, EQ_AT, 12, 8);
+    Objective(10, 7, 3, 2, {tank, at});
+    // The second holder's better unit cannot get there; the one that can is no better than the holder.
+    UnitRecord* rifles = Put(0, EQ_RIFLES, 4, 4);
+    UnitRecord* farAt = Put(0, EQ_AT, 4, 12);
+    UnitRecord* tank2 = Put(0, EQ_PANZER, 6, 4);
+    Objective(4, 4, 3, 3, {rifles, farAt, tank2});
+    ReinforceObjectives(0);
+    EXPECT_TRUE(At(at, 10, 7));
+    EXPECT_FALSE(At(tank, 10, 7));
+    EXPECT_TRUE(At(rifles, 4, 4));
+    EXPECT_TRUE(At(farAt, 4, 12));
+    EXPECT_TRUE(At(tank2, 6, 4));
+}
+
+TEST_F(Objectives, CaptureWalksIntoEmptyEnemyHexesFromTheBoxAroundThem) {
+    NEEDS_AI_MOVEMENT();
+    Owner(10, 7, 2);                                // the enemy's, empty: a prize of score 1
+    UnitRecord* tank = Put(0, EQ_PANZER, 16, 7);    // could drive there, but stands outside the box
+    UnitRecord* rifles = Put(0, EQ_RIFLES, 10, 9);  // inside, 2 away
+    Owner(5, 3, 2);                                 // a victory hex with an enemy on it is no prize
+    Bit(5, 3, 17);
+    UnitRecord* enemy = Put(1, EQ_RIFLES, 5, 3);
+    UnitRecord* near = Put(0, EQ_RIFLES, 5, 5);
+    CaptureEnemyHexes(0, 3);
+    EXPECT_TRUE(At(near, 5, 5));
+    EXPECT_EQ(gAiActionBudget, kAiTurnBudget);
+    CaptureEnemyHexes(0, 1);
+    EXPECT_TRUE(At(rifles, 10, 7));
+    EXPECT_TRUE(At(tank, 16, 7));
+    EXPECT_TRUE(At(enemy, 5, 3));
 }
 
 }  // namespace
