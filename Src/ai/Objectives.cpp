@@ -129,9 +129,9 @@ void HoldObjectives(int player, Phase phase) {
 }  // namespace
 
 int ClassifyHexForAi(int x, int y, int player, bool ownSide) {
-    const ScenarioHex* hex = GetScenarioHex(x, y);
-    if (!hex) return 0;
-    const uint32_t bits = hex->bits;
+    // Off the map the scenario accessor answers the corner hex: nothing there is an objective.
+    if (!AiOnMap(x, y)) return 0;
+    const uint32_t bits = GetScenarioHex(x, y)->bits;
     const int owner = AiHexOwner(x, y);
     const int s = AiSideOf(player);
     const bool sameSide = owner >= 0 && AiSideOf(owner) == s;

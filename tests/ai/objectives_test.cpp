@@ -93,6 +93,12 @@ TEST_F(Objectives, HexClassificationByOwnerSideAndBits) {
         EXPECT_EQ(ClassifyHexForAi(4, 4, 0, c.ownSide), c.want)
             << "owner " << c.owner << " bits " << std::hex << gScenario.hexes[4][4].bits << " own " << c.ownSide;
     }
+    // Off the map nothing counts, though the scenario accessor answers the corner hex there.
+    Owner(0, 0, 1);
+    Bit(0, 0, 17);
+    EXPECT_EQ(ClassifyHexForAi(0, 0, 0, true), 3);
+    EXPECT_EQ(ClassifyHexForAi(-1, 3, 0, true), 0);
+    EXPECT_EQ(ClassifyHexForAi(20, 3, 0, true), 0);
 }
 
 TEST_F(Objectives, InsertionKeepsScoreOrderAndEntryOrderAmongEquals) {
@@ -554,7 +560,7 @@ TEST_F(Objectives, ReinforcementsReplaceAWeakerHolderAndSpareAnEqualOne) {
 TEST_F(Objectives, CaptureWalksIntoEmptyEnemyHexesFromTheBoxAroundThem) {
     NEEDS_AI_MOVEMENT();
     Owner(10, 7, 2);                                // the enemy's, empty: a prize of score 1
-    UnitRecord* tank = Put(0, EQ_PANZER, 16, 7);    // could drive there, but stands outside the box
+    UnitRecord* tank = Put(0, EQ_PANZER, 4, 7);     // could drive there and is scanned first, but is outside the box
     UnitRecord* rifles = Put(0, EQ_RIFLES, 10, 9);  // inside, 2 away
     Owner(5, 3, 2);                                 // a victory hex with an enemy on it is no prize
     Bit(5, 3, 17);
@@ -565,7 +571,7 @@ TEST_F(Objectives, CaptureWalksIntoEmptyEnemyHexesFromTheBoxAroundThem) {
     EXPECT_EQ(gAiActionBudget, kAiTurnBudget);
     CaptureEnemyHexes(0, 1);
     EXPECT_TRUE(At(rifles, 10, 7));
-    EXPECT_TRUE(At(tank, 16, 7));
+    EXPECT_TRUE(At(tank, 4, 7));
     EXPECT_TRUE(At(enemy, 5, 3));
 }
 
