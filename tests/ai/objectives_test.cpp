@@ -201,6 +201,8 @@ TEST_F(Objectives, TheDensityFootprintStopsAtTheMapEdge) {
     Put(0, EQ_RIFLES, 10, 5);  // the computer's own, massing in the middle
     Put(0, EQ_AT, 10, 7);
     Put(0, EQ_RIFLES, 10, 9);
+    Put(1, EQ_RIFLES, 15, 10);  // a pair far off: two is not above the threshold
+    Put(1, EQ_RIFLES, 16, 10);
     BuildAiDensityMaps(0);
     ExpectClusters(gEnemyClusters, gEnemyClusterCount, {{2, 1, 3}});
     ExpectClusters(gFriendlyClusters, gFriendlyClusterCount, {{10, 7, 3}});
