@@ -361,6 +361,55 @@ TEST_F(Objectives, ReinforcementsAreTheNearestWithinReachByTheStagesTables) {
     EXPECT_EQ(weak.units[1], rifles);
 }
 
+// The planning passes in the order the turn runs them, on a small battle: a victory hex, a supply source and a
+// plain hex of the computer's, one enemy unit near the supply source.
+TEST_F(Objectives, PlanningTiesNeighboursFirstThenTheNearestInReach) {
+    gScenario.players[0].stance = 0;  // defensive
+    Owner(10, 7, 1);
+    Bit(10, 7, 17);
+    Owner(5, 5, 1);
+    Bit(5, 5, 8);
+    Owner(15, 3, 1);
+    UnitRecord* enemy = Put(1, EQ_RIFLES, 5, 9);    // 4 from the supply source, 6 from the victory hex
+    UnitRecord* rifles = Put(0, EQ_RIFLES, 10, 6);  // N of the victory hex
+    UnitRecord* at = Put(0, EQ_AT, 11, 7);          // SE of it
+    UnitRecord* tank = Put(0, EQ_PANZER, 12, 7);    // two away, reinforcement value 1
+    tank->movesLeft = 6;
+    UnitRecord* trucked = Put(0, EQ_RIFLES, 8, 5, EQ_TRUCK);  // 3 from the supply source, on foot with a truck
+    BuildAiDensityMaps(0);
+    FindAiObjectives(0);
+    RateObjectiveThreats(0);
+    SetObjectiveNeeds(0);
+    AssignObjectiveDefenders(0);
+    AssignObjectiveReinforcements(0);
+    ASSERT_EQ(gAiObjectiveCount, 3);
+    const AiObjective& victory = gAiObjectives[0];
+    const AiObjective& supply = gAiObjectives[1];
+    const AiObjective& plain = gAiObjectives[2];
+    EXPECT_EQ(victory.x, 10);
+    EXPECT_EQ(supply.x, 5);
+    EXPECT_EQ(+supply.heldSupply, 1);
+    EXPECT_EQ(plain.x, 15);
+    EXPECT_EQ(victory.nearestEnemy, 6);
+    EXPECT_EQ(victory.enemyCount, 0);
+    EXPECT_EQ(supply.nearestEnemy, 4);
+    EXPECT_EQ(supply.enemyCount, 1);
+    EXPECT_EQ(victory.wanted, 3);
+    EXPECT_EQ(supply.wanted, 1);
+    EXPECT_EQ(plain.wanted, 0);
+    // The victory hex: the antitank by its own table, the rifles by the reinforcement table; nobody else near
+    // enough is worth 3 or more for reinforcing, so it stays one short.
+    ASSERT_EQ(victory.assigned, 2);
+    EXPECT_EQ(victory.units[0], at);
+    EXPECT_EQ(victory.units[1], rifles);
+    ASSERT_EQ(supply.assigned, 1);
+    EXPECT_EQ(supply.units[0], trucked);
+    EXPECT_EQ(trucked->aiTargetX, 5);
+    EXPECT_EQ(plain.assigned, 0);
+    EXPECT_EQ(tank->aiOrder, AI_ORDER_NONE);
+    EXPECT_EQ(enemy->aiOrder, AI_ORDER_NONE);
+}
+
 TEST_F(Objectives, StatusComparesTheHolderWithTheBestOtherTiedUnit) {
     Terrain(10, 7, TERRAIN_CITY);  // close terrain: infantry 5, antitank 4, tank 2, recon 2
     struct Case {
