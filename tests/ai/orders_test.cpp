@@ -16,9 +16,9 @@ TEST_F(Orders, ResupplyOrderAtSixtyPercentAndAirUnitsOnlyWithAnAirfield) {
         int want;
     };
     const Row rows[] = {
-        {EQ_RIFLES, 10, 6, false, 5},    {EQ_RIFLES, 100, 60, false, 5}, {EQ_RIFLES, 100, 61, false, 0},
-        {EQ_RIFLES, 15, 9, false, 5},    {EQ_RIFLES, 15, 10, false, 0},  {EQ_RIFLES, 10, 10, false, 0},
-        {EQ_FIGHTER, 10, 6, false, 0},   {EQ_FIGHTER, 10, 6, true, 5},   {EQ_FIGHTER, 10, 7, true, 0},
+        {EQ_RIFLES, 10, 6, false, 5},  {EQ_RIFLES, 100, 60, false, 5}, {EQ_RIFLES, 100, 61, false, 0},
+        {EQ_RIFLES, 15, 9, false, 5},  {EQ_RIFLES, 15, 10, false, 0},  {EQ_RIFLES, 10, 10, false, 0},
+        {EQ_FIGHTER, 10, 6, false, 0}, {EQ_FIGHTER, 10, 6, true, 5},   {EQ_FIGHTER, 10, 7, true, 0},
         {EQ_RIFLES, 0, 0, false, 0},  // no full strength: no share to fall below, and no division by it
     };
     for (const Row& r : rows) {
@@ -60,7 +60,7 @@ TEST_F(Orders, RefuelOrdersByFuelThenAmmunitionForTheWholeSide) {
         {0, EQ_PANZER, 0, 25, 12, 10, 0, 0},  // exactly half
         {0, EQ_PANZER, 0, 50, 5, 10, 0, 6},   // five half shots of six shots
         {0, EQ_PANZER, 0, 50, 6, 10, 0, 0},
-        {0, EQ_PANZER, 0, 24, 12, 9, 0, 5},  // weak as well: replacements first
+        {0, EQ_PANZER, 0, 24, 12, 9, 0, 5},        // weak as well: replacements first
         {0, EQ_GUNS, EQ_TRUCK, 19, 12, 10, 0, 6},  // the truck's tank of 40
         {0, EQ_GUNS, EQ_TRUCK, 20, 12, 10, 0, 0},
         {0, EQ_RIFLES, 0, 0, 12, 10, 0, 0},   // nothing to fuel
@@ -98,10 +98,10 @@ TEST_F(Orders, RefuelOrdersByFuelThenAmmunitionForTheWholeSide) {
 
 TEST_F(Orders, AirfieldRanksFreeSkyFirstThenFreeGroundThenNearest) {
     UnitRecord* f = Put(0, EQ_FIGHTER, 10, 7);
-    Airfield(9, 7, 1);    // the enemy's, nearest of all
-    Airfield(11, 7, 0);   // distance 1
-    Airfield(14, 7, 0);   // distance 4
-    Airfield(17, 7, 0);   // distance 7
+    Airfield(9, 7, 1);   // the enemy's, nearest of all
+    Airfield(11, 7, 0);  // distance 1
+    Airfield(14, 7, 0);  // distance 4
+    Airfield(17, 7, 0);  // distance 7
     Put(0, EQ_FIGHTER, 11, 7);
     Put(0, EQ_FIGHTER, 14, 7);
     Put(0, EQ_RIFLES, 14, 7);
@@ -156,11 +156,11 @@ TEST_F(Orders, UnitAtTargetOnlyWithAHoldOrderOnItsHex) {
 
 TEST_F(Orders, TargetsByStanceWithClustersAndTheirCap) {
     // Owner values: 1 player 0 (side 0), 2 player 1 (side 1), 5 a player that does not exist.
-    Owner(2, 2, 1), Bit(2, 2, 17);  // own victory hex
-    Owner(4, 4, 2), Bit(4, 4, 20);  // enemy victory hex
-    Bit(6, 6, 9);                   // unowned supply source
-    Owner(8, 8, 2), Bit(8, 8, 9), Bit(8, 8, 24);  // supply already paid for: never a target
-    Owner(10, 10, 1);                             // owned, nothing more
+    Owner(2, 2, 1), Bit(2, 2, 17);                      // own victory hex
+    Owner(4, 4, 2), Bit(4, 4, 20);                      // enemy victory hex
+    Bit(6, 6, 9);                                       // unowned supply source
+    Owner(8, 8, 2), Bit(8, 8, 9), Bit(8, 8, 24);        // supply already paid for: never a target
+    Owner(10, 10, 1);                                   // owned, nothing more
     Owner(12, 12, 1), Bit(12, 12, 8), Bit(12, 12, 30);  // own supply source at sea
     Owner(3, 12, 5), Bit(3, 12, 25);                    // the objective bit alone is no target
     gEnemyClusters[0] = {15, 3, 9};
@@ -206,10 +206,10 @@ TEST_F(Orders, TargetsBehindFourTiedUnitsArePruned) {
     // Targets: T0 (5,5) nearest to every unit of column 5, T1 (5,2) behind it to the north, T2 (15,8) east.
     struct Case {
         const char* what;
-        int units;        // infantry at (5,7), (5,8), ... nearest to T0
-        bool eastTarget;  // T2 present: a target in another direction keeps the counting going
-        bool tieT1;       // an infantry at (5,1) is tied to T1
-        bool extraHolder; // a fifth unit in the column with an order: never tied
+        int units;         // infantry at (5,7), (5,8), ... nearest to T0
+        bool eastTarget;   // T2 present: a target in another direction keeps the counting going
+        bool tieT1;        // an infantry at (5,1) is tied to T1
+        bool extraHolder;  // a fifth unit in the column with an order: never tied
         std::vector<std::pair<int, int>> want;
     };
     const Case cases[] = {
