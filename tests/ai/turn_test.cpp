@@ -104,12 +104,14 @@ TEST_F(AiTurn, UnitsRidingTheirTrucksAreDismountedBeforeAnyPlanning) {
     gPlayerSlots[0].computer = 1;
     ClearRuleMessages();
     RunAiTurn(0);
-    for (UnitRecord* u : riders) EXPECT_EQ(u->currentEquipment, EQ_RIFLES);
+    // Later phases may mount them again; the turn's first messages are the three dismounts, in slot order.
     EXPECT_EQ(enemyRider->currentEquipment, EQ_TRUCK);
     ASSERT_GE(gRuleMessageCount, 3);
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(gRuleMessages[i].type, MSG_T_CHANGE_MOUNT);
         EXPECT_EQ(gRuleMessages[i].slot, riders[i]->slot);
+        EXPECT_EQ(gRuleMessages[i].a, 0);
+        EXPECT_EQ(gRuleMessages[i].b, EQ_RIFLES);
     }
     EXPECT_EQ(gActiveUnit, -1);
 }
