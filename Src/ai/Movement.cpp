@@ -125,7 +125,10 @@ void FindUnspottedHex(UnitRecord* unit, int* x, int* y, bool mounted) {
     const Box b = ReachBox(unit);
     const int half = RidesTransport(unit) ? 1 : 0;
     auto ok = [&](int hx, int hy) {
-        if (GetMovePointsAt(half, hx, hy) == 255 || IsHexSpottedByEnemy(hx, hy, unit->side, mounted)) return false;
+        // The grid marks the unit's own hex as a friend's; staying put is a withdrawal like any other.
+        const bool here = hx == unit->x && hy == unit->y;
+        if ((!here && GetMovePointsAt(half, hx, hy) == 255) || IsHexSpottedByEnemy(hx, hy, unit->side, mounted))
+            return false;
         *x = hx, *y = hy;
         return true;
     };

@@ -27,7 +27,8 @@ struct OneHexWorld : AiWorld {
 TEST_F(OneHexWorld, UnspottedHexIsTheFirstReachableHexOfTheRolledScanOrder) {
     // The ocean takes (6, 6) away, so that the two descending orders part.
     Terrain(6, 6, TERRAIN_OCEAN);
-    // The box is columns 4..6 by rows 4..6; its corners (4,4) and (6,4) are out of reach, as is the unit's hex.
+    // The box is columns 4..6 by rows 4..6; its corners (4,4) and (6,4) are out of reach; the unit's own
+    // hex comes later in every order.
     const Hex byRoll[5] = {{}, {4, 5}, {5, 4}, {6, 5}, {5, 6}};
     bool seen[5] = {};
     gNetworkGame = 1;  // re-seeding with the same value restarts the sequence
@@ -211,6 +212,23 @@ TEST_F(OneHexWorld, WithNoHiddenHexInReachAWithdrawingUnitNeitherFiresNorMoves) 
     EXPECT_FALSE(AiWithdrawUnit(unit));
     EXPECT_EQ(gAiActionBudget, 10);
     EXPECT_EQ(gRuleMessageCount, 0);
+    EXPECT_EQ((Hex{unit->x, unit->y}), (Hex{5, 5}));
+}
+
+TEST_F(OneHexWorld, AUnitAlreadyHiddenWhereItStandsWithdrawsByStaying) {
+    // No moves left: the box is the unit's own hex, which no enemy sees.
+    unit->movesLeft = 0;
+    unit->flags |= UNIT_MOVED;
+    Enemy(15, 12);
+    int x = 0, y = 0;
+    FindUnspottedHex(unit, &x, &y, false);
+    EXPECT_EQ((Hex{x, y}), (Hex{5, 5}));
+    unit->ammo = 0;
+    gAiActionBudget = 10;
+    ClearRuleMessages();
+    EXPECT_TRUE(AiWithdrawUnit(unit));
+    EXPECT_EQ(Messages(MSG_T_MOVE), 0);
+    EXPECT_EQ(gAiActionBudget, 10);
     EXPECT_EQ((Hex{unit->x, unit->y}), (Hex{5, 5}));
 }
 
