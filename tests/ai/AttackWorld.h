@@ -6,6 +6,7 @@
 #include "combat/CombatFixture.h"
 #include "platform/Clock.h"
 #include "world/RulesPending.h"
+#include "world/Transport.h"
 
 // Two tanks of one class, hard targets, equal initiative 5, defence 10 in every column, range 1, value 5: fire
 // at margin m kills (N x o x 5 + 50) / 100 of N shooters, o = 6 + m (m above 4 compressed), clipped to 1..19.
@@ -18,6 +19,8 @@ enum : int {
     EQ_ARMED_FREIGHTER = 31,
 };
 constexpr int kNoFire = -100;
+constexpr int MSG_CHANGE_MOUNT = 5;
+constexpr int MSG_ATTACK = 3;
 
 struct AttackWorld : Battlefield {
     void SetUp() override {
@@ -55,7 +58,7 @@ struct AttackWorld : Battlefield {
         BuildOccupancyGrid();
         return u;
     }
-    static int AttackMessages() { return Messages(3); }
+    static int AttackMessages() { return Messages(MSG_ATTACK); }
     static int Messages(int type) {
         int n = 0;
         for (int i = 0; i < gRuleMessageCount; i++) n += gRuleMessages[i].type == type;

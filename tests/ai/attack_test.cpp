@@ -370,7 +370,7 @@ TEST_F(AttackChoice, TheWavesAttackAirDefenceFirstAndInfantryLastAndNoUnitTwice)
     AiAttackRounds(0);
     std::vector<int> order;
     for (int i = 0; i < gRuleMessageCount; i++)
-        if (gRuleMessages[i].type == 3) order.push_back(gRuleMessages[i].slot);
+        if (gRuleMessages[i].type == MSG_ATTACK) order.push_back(gRuleMessages[i].slot);
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1, 0}));
     EXPECT_EQ(gAiActionBudget, kAiTurnBudget - 4);
 }
@@ -412,9 +412,53 @@ TEST_F(AttackChoice, AttackingEverythingWantsAWeakDefenderAndStopsWithTheBudget)
     AiAttackAll(0);
     std::vector<int> attackers;
     for (int i = 0; i < gRuleMessageCount; i++)
-        if (gRuleMessages[i].type == 3) attackers.push_back(gRuleMessages[i].slot);
+        if (gRuleMessages[i].type == MSG_ATTACK) attackers.push_back(gRuleMessages[i].slot);
     EXPECT_EQ(attackers, (std::vector<int>{0, 1}));
     EXPECT_EQ(gAiActionBudget, 9);
 }
 
 }  // namespace
+
+TEST_F(AttackChoice, BothPhasesStopAfterTheUnitThatFindsTheBattleDecided) {
+    // Decided before the phase starts: the unit under way finishes, no other follows.
+    for (bool rounds : {false, true}) {
+        SCOPED_TRACE(rounds ? "rounds" : "attack everything");
+        TearDown();
+        SetUp();
+        Margins(0, kNoFire);
+        Place(0, 0, EQ_STRIKER, 5, 5);
+        Place(1, 0, EQ_TARGET, 6, 5, 4);
+        Place(0, 1, EQ_STRIKER, 5, 9);
+        Place(1, 1, EQ_TARGET, 6, 9, 4);
+        gVictoryResult = 1;
+        if (rounds)
+            AiAttackRounds(0);
+        else
+            AiAttackAll(0);
+        EXPECT_EQ(AttackMessages(), 1);
+    }
+}
+
+TEST_F(AttackChoice, TheSearchLooksOnFootAndPutsTheUnitBackOnItsTruck) {
+    if (!MovementLanded()) GTEST_SKIP() << "the computer's movement routines have not landed";
+    Margins(0, kNoFire);
+    UnitRecord* u = Place(0, 0, EQ_INF, 5, 5);
+    u->organicTransport = EQ_TRUCK;
+    ChangeMount(u, 1, false);
+    UnitRecord* t = Place(1, 0, EQ_TRUCK, 6, 5);
+    // The own truck has no attack: only the infantry's own weapons find the target.
+    EXPECT_EQ(FindBestAttackTarget(u, false, 0, nullptr, nullptr), t);
+    EXPECT_EQ(GetCurrentEquipmentSlot(u), 1);
+    EXPECT_EQ(Messages(MSG_CHANGE_MOUNT), 2);
+    // Having moved on its truck it may no longer step down, so it does not look at all.
+    u->flags |= UNIT_MOVED;
+    EXPECT_EQ(FindBestAttackTarget(u, false, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(Messages(MSG_CHANGE_MOUNT), 2);
+    // The trials of a position search stand on copies and change no mount: the live unit steps down and back.
+    u->flags &= ~uint32_t(UNIT_MOVED);
+    t->state = 0;
+    Place(1, 0, EQ_TARGET, 18, 13);
+    EXPECT_EQ(FindAttackPosition(u, 0), nullptr);
+    EXPECT_EQ(GetCurrentEquipmentSlot(u), 1);
+    EXPECT_EQ(Messages(MSG_CHANGE_MOUNT), 4);
+}
