@@ -276,6 +276,8 @@ void AiAttackFromHere(UnitRecord* unit) {
 
 void AiAttackAll(int player) {
     if (player < 0 || player >= kMaxPlayers) return;
+    // The searches read who stands where from the grid; an earlier range may have left a unit out of it.
+    BuildOccupancyGrid();
     for (int slot = 0; slot < kMaxUnits && gAiActionBudget > 0; slot++) {
         UnitRecord* unit = &gUnitTable[player][slot];
         if (!MayAttackNow(unit)) continue;
@@ -302,6 +304,7 @@ void AiAttackAll(int player) {
 void AiAttackRounds(int player) {
     if (player < 0 || player >= kMaxPlayers) return;
     const bool offensive = gScenario.players[player].stance == 1;
+    BuildOccupancyGrid();
     for (int wave = 0; wave <= 4; wave++) {
         for (int slot = 0; slot < kMaxUnits && gAiActionBudget > 0; slot++) {
             UnitRecord* unit = &gUnitTable[player][slot];

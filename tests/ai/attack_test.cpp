@@ -462,3 +462,21 @@ TEST_F(AttackChoice, TheSearchLooksOnFootAndPutsTheUnitBackOnItsTruck) {
     EXPECT_EQ(GetCurrentEquipmentSlot(u), 1);
     EXPECT_EQ(Messages(MSG_CHANGE_MOUNT), 4);
 }
+
+TEST_F(AttackChoice, ThePhasesSeeEveryUnitWhateverRangeWasComputedLast) {
+    for (bool rounds : {false, true}) {
+        SCOPED_TRACE(rounds ? "rounds" : "attack everything");
+        TearDown();
+        SetUp();
+        Margins(0, kNoFire);
+        // Artillery never seeks a position: only the search from where it stands can find the target.
+        UnitRecord* a = Place(0, 0, EQ_ARTY, 4, 5);
+        Place(1, 0, EQ_TARGET, 6, 5, 2);  // one loss leaves it at 1
+        ComputeMoveRange(a, 1, 0);        // a range that left the target out of the grid
+        if (rounds)
+            AiAttackRounds(0);
+        else
+            AiAttackAll(0);
+        EXPECT_EQ(AttackMessages(), 1);
+    }
+}
