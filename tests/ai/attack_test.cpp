@@ -480,3 +480,19 @@ TEST_F(AttackChoice, ThePhasesSeeEveryUnitWhateverRangeWasComputedLast) {
         EXPECT_EQ(AttackMessages(), 1);
     }
 }
+
+TEST_F(AttackChoice, APredictionAgainstInfantryOnItsTruckLeavesItOnTheTruck) {
+    // The fight is predicted against the infantry on foot, as a real attack would have it step down.
+    Margins(0, kNoFire);
+    attacker = Place(0, 0, EQ_STRIKER, 5, 5);
+    defender = Place(1, 0, EQ_INF, 6, 5);
+    defender->organicTransport = EQ_TRUCK;
+    defender->currentEquipment = EQ_TRUCK;
+    const WorldImage before = WorldImage::Take();
+    AttackEval e = Eval(0, false);
+    const int drawn = DrawAfter(9, [&] { EvaluateAttack(e); });
+    EXPECT_EQ(drawn, DrawAfter(9, [] {}));
+    EXPECT_TRUE(WorldImage::Take() == before);
+    EXPECT_EQ(gRuleMessageCount, 0);
+    EXPECT_EQ(gCombatInfo[COMBAT_DEFENDER].equipment, &gEquipment[EQ_INF]);
+}
