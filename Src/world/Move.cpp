@@ -171,13 +171,8 @@ void DropStaleEntries() {
     gMoveQueueCount = sCount;
 }
 
-bool QueuePush(int x, int y, int points) {
-    SyncQueue();
-    if (sCount >= kMoveQueueSize) DropStaleEntries();
-    if (sCount >= kMoveQueueSize) {
-        DebugLog("PushMoveQueue : queue full at %d,%d \n", x, y);
-        return false;
-    }
+// Appends to the list of its points; the queue has room.
+inline void Insert(int x, int y, int points) {
     uint16_t i;
     if (sFree != kNone)
         i = sFree, sFree = sNext[i];
@@ -192,10 +187,20 @@ bool QueuePush(int x, int y, int points) {
     sTail[points] = i;
     if (points > sTop) sTop = points;
     gMoveQueueCount = ++sCount;
+}
+
+bool QueuePush(int x, int y, int points) {
+    SyncQueue();
+    if (sCount >= kMoveQueueSize) DropStaleEntries();
+    if (sCount >= kMoveQueueSize) {
+        DebugLog("PushMoveQueue : queue full at %d,%d \n", x, y);
+        return false;
+    }
+    Insert(x, y, points);
     return true;
 }
 
-bool QueuePop(int* x, int* y, int* points) {
+inline bool QueuePop(int* x, int* y, int* points) {
     SyncQueue();
     if (sCount == 0) return false;
     while (sHead[sTop] == kNone) sTop--;
@@ -212,8 +217,8 @@ bool QueuePop(int* x, int* y, int* points) {
 // What a step costs the unit being flooded, worked out once per flood: the terrain costs with its leader's
 // and equipment's exceptions, and the road cost when roads count for its mode.
 struct StepCosts {
-    uint8_t terrain[kTerrainCount];
-    int road;  // 0 when roads do not count
+    uint8_t terrain[kTerrainCount + 1];  // the last for a terrain past the table
+    int road;                            // 0 when roads do not count
 };
 
 StepCosts MakeStepCosts(const UnitRecord* unit, int mode) {
@@ -229,6 +234,7 @@ StepCosts MakeStepCosts(const UnitRecord* unit, int mode) {
             as = TERRAIN_ROUGH;
         c.terrain[t] = uint8_t(GetMoveCost(as, mode, ground));
     }
+    c.terrain[kTerrainCount] = kCostImpassable;
     // A road no mode of this kind may use is no road at all: 255 means impassable, never "first step".
     const int roadCost = GetRoadMoveCost(mode, ground);
     c.road = mode != kMoveModeAir && roadCost != kCostImpassable ? roadCost : 0;
@@ -251,7 +257,16 @@ int StepCost(const StepCosts& c, int half, int x, int y, int d, int nx, int ny) 
         if (!road && (terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM)) road = BridgedHere(half, nx, ny);
         if (road) return c.road;
     }
-    return terrain < kTerrainCount ? c.terrain[terrain] : kCostImpassable;
+    return c.terrain[terrain < kTerrainCount ? terrain : kTerrainCount];
+}
+
+// The flood's own push: the queue is in step (the flood emptied it first), so only a full queue takes the
+// slow way.
+inline void FloodPush(int x, int y, int points) {
+    if (sCount < kMoveQueueSize && gMoveQueueCount == sCount)
+        Insert(x, y, points);
+    else
+        QueuePush(x, y, points);
 }
 
 void FloodHalf(UnitRecord* unit, int half) {
@@ -283,7 +298,7 @@ void FloodHalf(UnitRecord* unit, int half) {
             if (!(next.state & MOVE_UNREACHED) && left <= (next.state & 0xFF)) continue;
             next.state = uint16_t((next.state & 0xFE00) | left);
             next.backDir = uint8_t((d - 4) & 7);
-            if (left > 0) QueuePush(nx, ny, left);
+            if (left > 0) FloodPush(nx, ny, left);
         }
     }
 }
@@ -352,7 +367,6 @@ int GetMovePoints(const UnitRecord* unit) {
 
 bool BuildMoveCostGrid(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
     if (!unit) return false;
-    ClearMoveGrid();
     const int width = MapWidth(), height = MapHeight();
     const int ground = Ground();
     const int moverSide = SideOfPlayer(unit->player);
@@ -390,26 +404,40 @@ bool BuildMoveCostGrid(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
         if (!halfEquip[halves]) break;
     }
 
-    // Terrain pass: the state of every hex by its terrain, then the map's outer ring blocked.
-    uint16_t stateOf[2][kTerrainCount];
-    for (int half = 0; half < halves; half++)
+    // Terrain pass, both halves in one sweep that also clears the grid: the state of every hex by its terrain
+    // (the last entry for a terrain past the table), the map's outer ring blocked, and all else 0xFF bytes. A
+    // half that is not built keeps 0xFF throughout.
+    uint16_t stateOf[2][kTerrainCount + 1];
+    for (int half = 0; half < 2; half++) {
         for (int t = 0; t < kTerrainCount; t++) {
-            const int cost =
-                GetMoveCost(roughAsClear && IsRoughTerrain(t) ? TERRAIN_CLEAR : t, halfEquip[half]->moveMode, ground);
+            const int cost = half < halves ? GetMoveCost(roughAsClear && IsRoughTerrain(t) ? TERRAIN_CLEAR : t,
+                                                         halfEquip[half]->moveMode, ground)
+                                           : kCostImpassable;
             stateOf[half][t] = cost == kCostImpassable ? MOVE_BLOCKED : MOVE_UNREACHED;
         }
-    for (int half = 0; half < halves && width > 0 && height > 0; half++) {
-        const uint16_t* of = stateOf[half];
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++) {
-                const int terrain = gGameMap.hexes[y][x].terrain;
-                gMoveGrid[y][x].half[half].state = terrain < kTerrainCount ? of[terrain] : uint16_t(MOVE_BLOCKED);
-            }
-        for (int x = 0; x < width; x++)
-            gMoveGrid[0][x].half[half].state = gMoveGrid[height - 1][x].half[half].state = MOVE_BLOCKED;
-        for (int y = 0; y < height; y++)
-            gMoveGrid[y][0].half[half].state = gMoveGrid[y][width - 1].half[half].state = MOVE_BLOCKED;
+        stateOf[half][kTerrainCount] = MOVE_BLOCKED;
     }
+    MoveGridCell blank, cellOf[kTerrainCount + 1];
+    std::memset(&blank, 0xFF, sizeof blank);
+    for (int t = 0; t <= kTerrainCount; t++) {
+        cellOf[t] = blank;
+        cellOf[t].half[0].state = stateOf[0][t];
+        cellOf[t].half[1].state = stateOf[1][t];
+    }
+    for (int y = 0; y < height; y++) {
+        const MapHex* hex = gGameMap.hexes[y];
+        MoveGridCell* row = gMoveGrid[y];
+        if (y == 0 || y == height - 1 || width < 3) {
+            for (int x = 0; x < width; x++) row[x] = blank;
+        } else {
+            row[0] = blank;
+            for (int x = 1; x < width - 1; x++)
+                row[x] = cellOf[hex[x].terrain < kTerrainCount ? hex[x].terrain : kTerrainCount];
+            row[width - 1] = blank;
+        }
+        std::memset(&row[width], 0xFF, sizeof(MoveGridCell) * size_t(50 - width));
+    }
+    std::memset(&gMoveGrid[height], 0xFF, sizeof(gMoveGrid[0]) * size_t(50 - height));
 
     for (int half = 0; half < halves; half++) {
         const EquipmentRecord* equip = halfEquip[half];
