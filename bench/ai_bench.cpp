@@ -11,6 +11,7 @@
 #include "shell/Text.h"
 #include "world/Combat.h"
 #include "world/Equipment.h"
+#include "world/Hex.h"
 #include "world/Move.h"
 #include "world/Phase.h"
 #include "world/Random.h"
@@ -46,16 +47,17 @@ bool StartSteppe(benchmark::State& state, uint32_t seed) {
     std::memset(gDossiers, 0, sizeof gDossiers);
     gActivePlayer = -1;
     gCombatPauses = 0;
-    // The seed decides the battle, as in the whole-battle test: every run times the same turns.
-    gNetworkGame = 1;
+    // A game on one machine, as the main loop runs computer turns. The seed and the virtual clock's calendar
+    // decide the battle: every run times the same turns. Seeding twice restarts the sequence.
+    gNetworkGame = 0;
     PlatClockSetVirtual(true);
+    SetSeed(seed ^ 0x5A5A5A5Au, __LINE__, "bench");
     SetSeed(seed, __LINE__, "bench");
     StartGame(false);
     return gActivePlayer >= 0;
 }
 
 void StopSteppe() {
-    gNetworkGame = 0;
     PlatClockSetVirtual(false);
     ClearUnitsForScenario(false);
     FreeScenarioText();
@@ -132,6 +134,74 @@ void MoveRangeOnSteppe(benchmark::State& state) {
     StopSteppe();
 }
 BENCHMARK(MoveRangeOnSteppe)->DenseRange(0, int(std::size(kKinds)) - 1)->Unit(benchmark::kMicrosecond);
+
+// The world routines the computer asks most often, on the units of "steppe": the pair of enemies nearest to each
+// other that may attack.
+bool NearestAttackPair(UnitRecord** attacker, UnitRecord** defender) {
+    int best = 1 << 30;
+    for (int p = 0; p < 4; p++)
+        for (UnitRecord& a : gUnitTable[p]) {
+            if (a.state < 2 || !gPlayerSlots[p].active) continue;
+            for (int q = 0; q < 4; q++)
+                for (UnitRecord& d : gUnitTable[q]) {
+                    if (d.state < 2 || !gPlayerSlots[q].active || gPlayerSlots[q].side == gPlayerSlots[p].side)
+                        continue;
+                    const int r = GetHexDistance(a.x, a.y, d.x, d.y);
+                    if (r < best && CanAttack(&a, &d, r, true, false, false)) best = r, *attacker = &a, *defender = &d;
+                }
+        }
+    return best < (1 << 30);
+}
+
+void AttackPredictOnSteppe(benchmark::State& state) {
+    if (!StartSteppe(state, 1)) return;
+    UnitRecord *a = nullptr, *d = nullptr;
+    if (!NearestAttackPair(&a, &d)) {
+        state.SkipWithError("no two units of steppe may attack each other");
+        StopSteppe();
+        return;
+    }
+    const int range = GetHexDistance(a->x, a->y, d->x, d->y);
+    for (auto _ : state) benchmark::DoNotOptimize(AttackUnit(a, d, range, false, true, false, true));
+    state.counters["range"] = range;
+    StopSteppe();
+}
+BENCHMARK(AttackPredictOnSteppe)->Unit(benchmark::kMicrosecond);
+
+// Every unit of the side to move against every enemy: the computer's target scans.
+void CanAttackEveryPairOnSteppe(benchmark::State& state) {
+    if (!StartSteppe(state, 1)) return;
+    const int side = gPlayerSlots[gActivePlayer].side;
+    int pairs = 0, yes = 0;
+    for (auto _ : state) {
+        pairs = yes = 0;
+        for (int p = 0; p < 4; p++)
+            for (UnitRecord& a : gUnitTable[p]) {
+                if (a.state < 2 || !gPlayerSlots[p].active || gPlayerSlots[p].side != side) continue;
+                for (int q = 0; q < 4; q++)
+                    for (UnitRecord& d : gUnitTable[q]) {
+                        if (d.state < 2 || !gPlayerSlots[q].active || gPlayerSlots[q].side == side) continue;
+                        pairs++;
+                        yes += CanAttack(&a, &d, GetHexDistance(a.x, a.y, d.x, d.y), true, false, false);
+                    }
+            }
+        benchmark::DoNotOptimize(yes);
+    }
+    state.counters["pairs"] = pairs;
+    state.counters["may_attack"] = yes;
+    StopSteppe();
+}
+BENCHMARK(CanAttackEveryPairOnSteppe)->Unit(benchmark::kMicrosecond);
+
+void OccupancyGridOnSteppe(benchmark::State& state) {
+    if (!StartSteppe(state, 1)) return;
+    for (auto _ : state) {
+        BuildOccupancyGrid();
+        benchmark::ClobberMemory();
+    }
+    StopSteppe();
+}
+BENCHMARK(OccupancyGridOnSteppe)->Unit(benchmark::kMicrosecond);
 
 // One whole computer turn on "steppe", headless (nothing animates), both seats the computer's. Each
 // iteration is one turn of the side to move; the turns are ended between (untimed), and the battle starts

@@ -126,6 +126,7 @@ uint16_t sFree = kNone;  // entries given back
 uint16_t sUsed = 0;      // entries never handed out yet lie from here on
 int sTop = -1;           // no list above this holds entries
 uint16_t sCount = 0;     // what gMoveQueueCount was last set to here
+bool sQueueReady = false;
 
 void ResetQueue() {
     std::memset(sHead, 0xFF, sizeof sHead);
@@ -134,11 +135,12 @@ void ResetQueue() {
     sUsed = 0;
     sTop = -1;
     sCount = gMoveQueueCount = 0;
+    sQueueReady = true;
 }
 
-// Emptying the queue is setting its count to 0, as callers always have.
+// Emptying the queue is setting its count to 0, as callers always have; the lists start out unset.
 void SyncQueue() {
-    if (gMoveQueueCount != sCount) ResetQueue();
+    if (gMoveQueueCount != sCount || !sQueueReady) ResetQueue();
 }
 
 void FreeEntry(uint16_t i) {
