@@ -228,9 +228,10 @@ void AiTurnOnSteppe(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst * 1000;
     state.counters["turns"] = turns;
+    state.counters["game_turn"] = gTurn;
     state.counters["units"] = CountAllUnits();
     StopSteppe();
 }
-// The first turns of the battle: the first two rounds of both seats.
+// The first four turns of the battle, both seats.
 BENCHMARK(AiTurnOnSteppe)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
