@@ -41,7 +41,8 @@ bool StartSteppe(benchmark::State& state, uint32_t seed) {
         return false;
     }
     for (int p = 0; p < 4; p++) {
-        gPrestige[p] = 200, gPrestigeIncomePercent[p] = 100;
+        // As a new game from the scenario list: no prestige yet, the scenario's income at 100 percent.
+        gPrestige[p] = 0, gPrestigeIncomePercent[p] = 100;
         if (gPlayerSlots[p].active) gPlayerSlots[p].computer = 1;
     }
     std::memset(gDossiers, 0, sizeof gDossiers);
