@@ -38,10 +38,9 @@ struct BattleScreen : ::testing::Test {
         if (game) return;
         InstallFloorHooks();
         game = new GameFolder;
-        // The copy of the game goes with the program; left behind, one per test process fills the disk.
+        // The folder is shared by every suite of the program, so it goes when the program ends.
         std::atexit([] {
-            delete game;
-            game = nullptr;
+            if (chdir("/") == 0) delete game;
         });
         PlatSetProgramFolder(game->dir.path);
         if (chdir(game->dir.path.c_str()) != 0) return;
