@@ -260,7 +260,8 @@ TEST_F(SaveLoadScreen, TheQuitMenuAndTheScreensLookAsTheirReferencesInEachLangua
         Press(gSaveLoadButtons[1]);
         EXPECT_EQ(gSaveListChosen, 1);
         EXPECT_FALSE(gSaveLoadButtons[14].flags & HS_DISABLED) << "OK is offered for the chosen file";
-        fprintf(stderr, "OK flags %x list %p ours %p\n", gSaveLoadButtons[14].flags, (void*)gHotspotList, (void*)gSaveLoadButtons);
+        fprintf(stderr, "OK flags %x list %p ours %p\n", gSaveLoadButtons[14].flags, (void*)gHotspotList,
+                (void*)gSaveLoadButtons);
         Rest();
         CompareWithReference(std::string("load-screen-") + tag + ".bmp", Screenshot());
         Press(gSaveLoadButtons[15]);
@@ -286,7 +287,8 @@ TEST_F(SaveLoadScreen, TheEditorsSaveScreenWritesScenariosNeverSavedGames) {
     EXPECT_EQ(gGameMode, STATE_HEX_EDIT);
     const std::string written = Get((user / "Mine.scn").string());
     size_t units = 0;
-    for (int p = 0; p < 4; p++) units += size_t(gScenario.players[p].coreUnitCount + gScenario.players[p].scenarioUnitCount);
+    for (int p = 0; p < 4; p++)
+        units += size_t(gScenario.players[p].coreUnitCount + gScenario.players[p].scenarioUnitCount);
     EXPECT_EQ(written.size(), sizeof(ScenarioRecord) + 65 * units) << "a scenario file, not a saved game";
     EXPECT_TRUE(fs::is_empty(game->dir / "save"));
     EXPECT_FALSE(LoadGameFromPath((user / "Mine.scn").c_str(), false, true)) << "nor is it read as one";
