@@ -309,3 +309,40 @@ TEST_F(SaveLoadScreen, TheEditorsSaveScreenWritesScenariosNeverSavedGames) {
     EXPECT_TRUE(fs::is_empty(game->dir / "save"));
     SetGameState(STATE_MAP, true);
 }
+
+TEST_F(SaveLoadScreen, TheListSortsBattlesAndCampaignsTogetherAndScrollingDropsTheChoice) {
+    ToMap();
+    SaveAs("Meuse", "Good");
+    const std::string image = Get(SaveFile("Meuse.sav"));
+    fs::remove(SaveFile("Meuse.sav"));
+    for (const char* name : {"b.sav", "A.csv", "c.sav", "d.csv", "e.sav", "f.sav", "!first.sav", "g.eml"})
+        Put(SaveFile(name), image);
+    OpenQuitMenu();
+    Choose(1);
+    ASSERT_EQ(gGameMode, STATE_LOAD);
+    const char* sorted[] = {"!first.sav", "A.csv", "b.sav", "c.sav", "d.csv", "e.sav", "f.sav"};
+    ASSERT_EQ(gSaveListCount, 7) << "the e-mail file is not offered outside an e-mail game";
+    for (int i = 0; i < 7; i++) EXPECT_STREQ(gSaveList[i].file.name, sorted[i]) << i;
+    Press(gSaveLoadButtons[1]);
+    ASSERT_EQ(gSaveListChosen, 1);
+    Press(gSaveLoadButtons[6]);
+    EXPECT_EQ(gSaveListFirst, 1);
+    EXPECT_EQ(gSaveListChosen, -1) << "moving the list drops the choice";
+    EXPECT_TRUE(gSaveLoadButtons[14].flags & HS_DISABLED);
+    Press(gSaveLoadButtons[6]);
+    Press(gSaveLoadButtons[6]);
+    EXPECT_EQ(gSaveListFirst, 2) << "five rows stay filled";
+    EXPECT_EQ(gSaveLoadButtons[7].y2, 195) << "the thumb stands at the bottom of its track";
+    Press(gSaveLoadButtons[5]);
+    EXPECT_EQ(gSaveListFirst, 1);
+    Press(gSaveLoadButtons[15]);
+
+    // Saving lists the new-file row first, whatever sorts before it.
+    OpenQuitMenu();
+    Choose(2);
+    ASSERT_EQ(gGameMode, STATE_SAVE);
+    EXPECT_TRUE(gSaveList[0].newFile);
+    EXPECT_STREQ(gSaveList[1].file.name, "!first.sav");
+    Press(gSaveLoadButtons[15]);
+    EXPECT_EQ(gGameMode, STATE_MAP);
+}
