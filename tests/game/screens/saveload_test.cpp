@@ -115,8 +115,8 @@ TEST_F(SaveLoadScreen, AGameSavedThroughTheScreenLoadsBackOverAChangedGame) {
     Press(gSaveLoadButtons[14]);
     ASSERT_EQ(gGameMode, STATE_MAP);
     EXPECT_EQ(gPrestige[0], 321);
-    EXPECT_EQ(GetUnit(0, 1)->strength, unit.strength);
-    EXPECT_EQ(GetUnit(0, 1)->x, unit.x);
+    EXPECT_EQ(int(GetUnit(0, 1)->strength), int(unit.strength));
+    EXPECT_EQ(int(GetUnit(0, 1)->x), int(unit.x));
     EXPECT_EQ(gBridgeBlown[0], 1);
     EXPECT_EQ(gGameMap.hexes[by][bx].roads, 0) << "the loaded game's blown bridge has no roads";
 }
