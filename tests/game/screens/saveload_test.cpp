@@ -28,6 +28,8 @@ struct SaveLoadScreen : BattleScreen {
     void TearDown() override {
         gNetworkGame = 0;
         UseLanguage(9);
+        // The suites after this one find the save folder as the game left it.
+        for (const auto& e : fs::directory_iterator(game->dir / "save")) fs::remove(e.path());
     }
     static void ToMap() {
         StartBattle("bridgehead");
@@ -273,7 +275,14 @@ TEST_F(SaveLoadScreen, TheEditorsSaveScreenWritesScenariosNeverSavedGames) {
     ToMap();
     const fs::path user = game->dir / "userscen";
     fs::create_directories(user);
-    for (const auto& e : fs::directory_iterator(user)) fs::remove_all(e.path());
+    // The folder holds the shipped scenarios' descriptions: only what this test makes goes afterwards.
+    struct Made {
+        fs::path folder;
+        ~Made() {
+            for (const char* name : {"stray.sav", "Mine.scn", "Mine.txt", "Mine.deu", "Mine.fra", "Mine.ply"})
+                fs::remove(folder / name);
+        }
+    } made{user};
     // A saved game lying among the user's scenarios is not offered.
     Put((user / "stray.sav").string(), "not a scenario");
     SetGameState(STATE_EDIT_SAVE, true);
