@@ -1,0 +1,72 @@
+// The computer's first turn of the default two-player scenario on the map screen: the computer holds the first
+// seat and a person the second; the main loop plays the computer's turn once its turn-start panel is gone, and
+// the person then finds the map as the computer left it, compared with the committed picture.
+#include <cstring>
+
+#include "BattleScreen.h"
+#include "../ReferencePicture.h"
+
+namespace {
+struct ComputerTurn : BattleScreen {
+    struct Seen {
+        uint8_t state[kMaxUnits];
+        uint16_t x[kMaxUnits], y[kMaxUnits];
+    };
+    static Seen Look(int player) {
+        Seen s{};
+        for (int i = 0; i < kMaxUnits; i++) {
+            const UnitRecord& u = gUnitTable[player][i];
+            s.state[i] = u.state, s.x[i] = u.x, s.y[i] = u.y;
+        }
+        return s;
+    }
+};
+
+TEST_F(ComputerTurn, TheComputerBuysPlacesAndMovesOnItsFirstTurnAndThePersonSeesTheMapItLeft) {
+    SetSeed(1997, __LINE__, __FILE__);
+    char path[260];
+    MakeScenarioPath("bridgehead.scn", path);
+    ASSERT_EQ(LoadScenario(path, false, true), 1);
+    // As the scenario selection leaves it: the first seat the computer's, the second a person's at this machine,
+    // with the first seat's prestige raised to three times the schedule.
+    for (int p = 0; p < 4; p++) gPrestige[p] = 0, gPrestigeIncomePercent[p] = 100;
+    gPrestigeIncomePercent[0] = 300;
+    gPlayerSlots[0].computer = 1;
+    gPlayerSlots[1].computer = 0;
+    gNetworkGame = 0;
+    gLocalPlayer = 1;
+    gFogOfWar = 1;
+    gMapScrollX = gMapScrollY = 0;
+    gMapMoved = 1;
+    StartGame(true);
+    Pump();
+    ASSERT_EQ(gActivePlayer, 0);
+    ASSERT_EQ(gGameMode, STATE_TURN_START);
+    const uint16_t prestige = gPrestige[0];
+    ASSERT_GT(prestige, 0);
+    const Seen before = Look(0);
+
+    // The computer's panel goes; the next pass of the main loop plays its whole turn and ends it.
+    Click(320, 240);
+    Pump();
+    ASSERT_EQ(gTurn, 1);
+    ASSERT_EQ(gActivePlayer, 1);
+    const Seen after = Look(0);
+    int bought = 0, moved = 0;
+    for (int i = 0; i < kMaxUnits; i++) {
+        if (before.state[i] == 0 && after.state[i] >= 2) bought++;
+        if (before.state[i] >= 2 && after.state[i] >= 2 && (before.x[i] != after.x[i] || before.y[i] != after.y[i]))
+            moved++;
+    }
+    EXPECT_LT(gPrestige[0], prestige) << "the computer spent nothing";
+    EXPECT_GT(bought, 0) << "no unit bought and placed";
+    EXPECT_GT(moved, 0) << "no unit moved";
+
+    // The person's turn: its panel, then the map.
+    ASSERT_EQ(gGameMode, STATE_TURN_START);
+    ClickThrough(320, 240);
+    ASSERT_EQ(gGameMode, STATE_MAP);
+    Move(2, 477);
+    CompareWithReference("map-after-computer-turn.bmp", Screenshot());
+}
+}  // namespace
