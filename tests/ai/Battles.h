@@ -21,6 +21,8 @@ struct BattleOutcome {
     int turns = 0;
     int computerTurns = 0;
     bool broken = false;  // an invariant failed (the failure names it); the battle stopped there
+    int kills = 0;        // units destroyed, as the dossiers count them (forts are not counted)
+    int hexesTaken = 0;   // hexes captured for the first time
     uint32_t digest = 0;
     rules_driver::Tally driver;
 };
@@ -77,6 +79,7 @@ struct AiBattle : OnDefaultData<RulesWorld> {
         rules_driver::gAttackSeed = seed * 7919u;
         StartGame(false);
         EXPECT_EQ(gTurn, 1);
+        const int paidAtStart = PaidHexes();
         const int lastLimit = gScenario.turnLimits[2];
         for (int guard = 0; guard < (lastLimit + 2) * 4 && gVictoryResult == RESULT_UNDECIDED; guard++) {
             const int player = gActivePlayer;
@@ -93,8 +96,18 @@ struct AiBattle : OnDefaultData<RulesWorld> {
                     break;
                 }
                 const Before before = Take();
+                const uint32_t start = PlatTime();
                 RunAiTurn(player);
                 out.computerTurns++;
+                // Headless, with no animation to watch, a whole turn runs without waiting: the virtual clock
+                // moves only when the program sleeps or waits for it.
+                const uint32_t waited = PlatTime() - start;
+                if (waited >= 1000) {
+                    ADD_FAILURE() << scenario << " seed " << seed << ": turn " << gTurn << " player " << player
+                                  << " waited " << waited << " ms";
+                    out.broken = true;
+                    break;
+                }
                 if (!Holds(before, player, scenario + " seed " + std::to_string(seed))) {
                     out.broken = true;
                     break;
@@ -110,6 +123,9 @@ struct AiBattle : OnDefaultData<RulesWorld> {
         }
         out.winnerSide = WinnerSide();
         out.turns = gTurn;
+        for (const Dossier& d : gDossiers)
+            for (int k = 0; k < 8; k++) out.kills += int(d.kills[k]);
+        out.hexesTaken = PaidHexes() - paidAtStart;
         out.digest = Digest();
         return out;
     }
@@ -243,13 +259,13 @@ struct AiBattle : OnDefaultData<RulesWorld> {
                         return false;
                     }
                 }
-        // Prestige: the computer spends its own; only a capture can bring it more, at most 400 a hex.
+        // Prestige: the computer spends only its own; only a capture brings any more, at most 400 a hex (a
+        // defender that falls back into a hex of the other side takes it too).
         const int gained = (PaidHexes() - before.paidHexes) * 400;
         for (int p = 0; p < 4; p++) {
-            const int limit = p == player ? before.prestige[p] + gained : before.prestige[p];
-            if (gPrestige[p] > limit || (p != player && gPrestige[p] != before.prestige[p])) {
+            if (gPrestige[p] > before.prestige[p] + gained || (p != player && gPrestige[p] < before.prestige[p])) {
                 ADD_FAILURE() << at << "player " << p << " prestige went from " << before.prestige[p] << " to "
-                              << gPrestige[p];
+                              << gPrestige[p] << ", with " << PaidHexes() - before.paidHexes << " hexes taken";
                 return false;
             }
             if (p != player && Units(p) > before.units[p]) {

@@ -23,8 +23,10 @@ TEST_F(AiBattle, EveryDefaultScenarioIsPlayedByTheComputerInEverySeatToADecidedE
             EXPECT_LE(o.turns, gScenario.turnLimits[2] + 1);
             int seats = 0;
             for (const PlayerSlot& slot : gPlayerSlots) seats += slot.active;
-            // Every seat played every turn it had.
+            // Every seat played every turn it had, and the computer fought and took ground.
             EXPECT_GE(o.computerTurns, seats * (o.turns - 1)) << "turn " << o.turns;
+            EXPECT_GT(o.kills, 0);
+            EXPECT_GT(o.hexesTaken, 0);
         }
 }
 
