@@ -1,9 +1,13 @@
 // The computer's first turn of the default two-player scenario on the map screen: the computer holds the first
 // seat and a person the second; the main loop plays the computer's turn once its turn-start panel is gone, and
-// the person then finds the map as the computer left it, compared with the committed picture.
+// the person then finds the map as the computer left it, shown whole-screen without the fog of war, compared
+// with the committed picture: the units it bought on its supply sources, the front it moved and fought at.
 #include <cstring>
 
 #include "BattleScreen.h"
+#include "shell/Font.h"
+#include "shell/Hotspot.h"
+#include "world/Supply.h"
 #include "../ReferencePicture.h"
 
 namespace {
@@ -28,14 +32,15 @@ TEST_F(ComputerTurn, TheComputerBuysPlacesAndMovesOnItsFirstTurnAndThePersonSees
     MakeScenarioPath("bridgehead.scn", path);
     ASSERT_EQ(LoadScenario(path, false, true), 1);
     // As the scenario selection leaves it: the first seat the computer's, the second a person's at this machine,
-    // with the first seat's prestige raised to three times the schedule.
+    // with the first seat's prestige raised to three times the schedule (the first turn's plain income buys
+    // nothing the computer's price test accepts).
     for (int p = 0; p < 4; p++) gPrestige[p] = 0, gPrestigeIncomePercent[p] = 100;
     gPrestigeIncomePercent[0] = 300;
     gPlayerSlots[0].computer = 1;
     gPlayerSlots[1].computer = 0;
     gNetworkGame = 0;
     gLocalPlayer = 1;
-    gFogOfWar = 1;
+    gFogOfWar = 0;
     gMapScrollX = gMapScrollY = 0;
     gMapMoved = 1;
     StartGame(true);
@@ -52,20 +57,32 @@ TEST_F(ComputerTurn, TheComputerBuysPlacesAndMovesOnItsFirstTurnAndThePersonSees
     ASSERT_EQ(gTurn, 1);
     ASSERT_EQ(gActivePlayer, 1);
     const Seen after = Look(0);
-    int bought = 0, moved = 0;
+    int bought = 0, moved = 0, spent = 0;
     for (int i = 0; i < kMaxUnits; i++) {
-        if (before.state[i] == 0 && after.state[i] >= 2) bought++;
+        if (before.state[i] == 0 && after.state[i] >= 2) {
+            const UnitRecord& u = gUnitTable[0][i];
+            bought++;
+            spent += GetPurchaseCost(u.ownEquipment, u.organicTransport, 1);
+        }
         if (before.state[i] >= 2 && after.state[i] >= 2 && (before.x[i] != after.x[i] || before.y[i] != after.y[i]))
             moved++;
     }
-    EXPECT_LT(gPrestige[0], prestige) << "the computer spent nothing";
     EXPECT_GT(bought, 0) << "no unit bought and placed";
+    // Paid for out of the prestige it had (captures on the way may have brought more since).
+    EXPECT_GT(spent, 0);
+    EXPECT_LE(spent, prestige);
     EXPECT_GT(moved, 0) << "no unit moved";
 
     // The person's turn: its panel, then the map.
     ASSERT_EQ(gGameMode, STATE_TURN_START);
     ClickThrough(320, 240);
     ASSERT_EQ(gGameMode, STATE_MAP);
+    // The whole-screen map, over the stretch from the river to the supply sources.
+    const Hotspot& full = gMainButtons[11];
+    Click((full.x1 + full.x2) / 2, (full.y1 + full.y2) / 2);
+    ASSERT_TRUE(gFullScreenMap);
+    CentreViewOnHex(13, 9);
+    Pump();
     Move(2, 477);
     CompareWithReference("map-after-computer-turn.bmp", Screenshot());
 }
