@@ -11,7 +11,7 @@ struct ScenarioSeeds {
     int seeds;
 };
 // The large scenario costs the most a battle; the two-player one is the one a person meets first.
-constexpr ScenarioSeeds kScenarios[] = {{"bridgehead", 5}, {"tripoint", 3}, {"coast", 3}, {"steppe", 2}};
+constexpr ScenarioSeeds kScenarios[] = {{"bridgehead", 8}, {"tripoint", 3}, {"coast", 3}, {"steppe", 3}};
 
 TEST_F(AiBattle, EveryDefaultScenarioIsPlayedByTheComputerInEverySeatToADecidedEnd) {
     for (const ScenarioSeeds& s : kScenarios)
@@ -44,7 +44,7 @@ TEST_F(AiBattle, TheSameSeedPlaysTheSameBattleInEveryScenario) {
 }
 
 TEST_F(AiBattle, ItWinsMoreOftenThanTheRulesOnlyDriverInTheSameSeatOfBridgehead) {
-    constexpr int kSeeds = 8;
+    constexpr int kSeeds = 12;
     int computerWins[2] = {}, driverWins[2] = {};
     for (uint32_t seed = 1; seed <= kSeeds; seed++) {
         SCOPED_TRACE(seed);
