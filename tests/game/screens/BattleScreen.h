@@ -38,6 +38,10 @@ struct BattleScreen : ::testing::Test {
         if (game) return;
         InstallFloorHooks();
         game = new GameFolder;
+        // The folder is shared by every suite of the program, so it goes when the program ends.
+        std::atexit([] {
+            if (chdir("/") == 0) delete game;
+        });
         PlatSetProgramFolder(game->dir.path);
         if (chdir(game->dir.path.c_str()) != 0) return;
         PlatOptions options;
