@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "DefaultData.h"
 #include "RulesDriver.h"
@@ -24,6 +25,7 @@ struct BattleOutcome {
     int kills = 0;        // units destroyed, as the dossiers count them (forts are not counted)
     int hexesTaken = 0;   // hexes captured for the first time
     uint32_t digest = 0;
+    std::vector<uint32_t> turnDigests;  // the state after each player's turn, to find where two plays part
     rules_driver::Tally driver;
 };
 
@@ -72,6 +74,9 @@ struct AiBattle : OnDefaultData<RulesWorld> {
         gFogOfWar = 1;
         gQuitWinnerSide = 255;
         gGameMode = STATE_MAP;
+        // The start of a battle marks units seen from the side viewing when the last battle ended (the turn's
+        // own viewing side comes after): each battle here starts from the value of a program just started.
+        gViewSide = 2;
         // The calendar starts at a second that depends on the seed only, whatever ran before.
         PlatClockAdvance(uint32_t(1000u * (100000u + seed * 9973u) - PlatTime()));
         gSeed = ~seed;  // re-seeding with the value in force would not restart the dice
@@ -116,6 +121,7 @@ struct AiBattle : OnDefaultData<RulesWorld> {
                 for (int s = 0; s < kMaxUnits && gVictoryResult == RESULT_UNDECIDED; s++)
                     rules_driver::PlayUnit(player, s, out.driver);
             }
+            out.turnDigests.push_back(Digest(false));
             if (gVictoryResult != RESULT_UNDECIDED) break;
             // Main loop step 3, and the end-turn button alike.
             if (EndPlayerTurn(false) == -1) StartNewTurn(1, false);
@@ -130,27 +136,33 @@ struct AiBattle : OnDefaultData<RulesWorld> {
         return out;
     }
 
-    // The final state: every unit record (less its sprite), the scenario record with its hexes, prestige, the
-    // result and the dice.
-    static uint32_t Digest() {
+    // The state: every unit record (less its sprite), the scenario record with its hexes, prestige, the result
+    // and the dice. Mid-battle the dice are left alone, since reading the generator's state draws from it.
+    static uint32_t Digest(bool withDice = true) {
         uint32_t h = 2166136261u;
         auto mix = [&h](const void* p, size_t n) {
             for (size_t i = 0; i < n; i++) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 16777619u;
         };
+        // Free slots keep what their last unit left there until a new one takes them: only units count.
         for (int p = 0; p < 4; p++)
-            for (const UnitRecord& u : gUnitTable[p]) {
-                UnitRecord c = u;
+            for (int s = 0; s < kMaxUnits; s++) {
+                UnitRecord c = gUnitTable[p][s];
+                if (!c.state) continue;
                 c.mapObject = 0;
+                mix(&s, sizeof s);
                 mix(&c, sizeof c);
             }
         mix(&gScenario, sizeof gScenario);
         mix(gPrestige, sizeof gPrestige);
         mix(&gTurn, sizeof gTurn);
         mix(&gVictoryResult, sizeof gVictoryResult);
-        mix(&gVictorySide, sizeof gVictorySide);
+        // The winner's side means nothing while the battle is undecided (it keeps the last battle's).
+        if (gVictoryResult != RESULT_UNDECIDED) mix(&gVictorySide, sizeof gVictorySide);
         mix(&gSeed, sizeof gSeed);
-        const int next = DrawRandom();  // the generator's state, read by its next draw
-        mix(&next, sizeof next);
+        if (withDice) {
+            const int next = DrawRandom();  // the generator's state, read by its next draw
+            mix(&next, sizeof next);
+        }
         return h;
     }
 

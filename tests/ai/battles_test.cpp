@@ -37,6 +37,11 @@ TEST_F(AiBattle, TheSameSeedPlaysTheSameBattleInEveryScenario) {
         const BattleOutcome other = Play(s.name, 12, kEverySeat);
         const BattleOutcome again = Play(s.name, 11, kEverySeat);
         EXPECT_EQ(first.digest, again.digest);
+        size_t turn = 0;
+        while (turn < first.turnDigests.size() && turn < again.turnDigests.size() &&
+               first.turnDigests[turn] == again.turnDigests[turn])
+            turn++;
+        EXPECT_EQ(turn, first.turnDigests.size()) << "the plays part after player turn " << turn;
         EXPECT_EQ(first.turns, again.turns);
         EXPECT_EQ(first.winnerSide, again.winnerSide);
         EXPECT_NE(first.digest, other.digest);
