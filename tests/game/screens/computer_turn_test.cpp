@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "BattleScreen.h"
+#include "ai/Ai.h"
+#include "platform/Clock.h"
 #include "shell/Font.h"
 #include "shell/Hotspot.h"
 #include "world/Supply.h"
@@ -27,6 +29,13 @@ struct ComputerTurn : BattleScreen {
 };
 
 TEST_F(ComputerTurn, TheComputerBuysPlacesAndMovesOnItsFirstTurnAndThePersonSeesTheMapItLeft) {
+    // The computer's attacks seed their dice from the calendar, and its idle-unit counts live as long as the
+    // program: the battle starts on the same second of the virtual clock and with the counts of a program just
+    // started, whatever ran before it here. The clock goes forward only, and less than half its range, so that
+    // no wait already due reads as one far ahead.
+    PlatClockAdvance(uint32_t(1000000000u - PlatTime()));
+    std::memset(gIdleUnitCounts, 0, sizeof gIdleUnitCounts);
+    gViewSide = 2;
     SetSeed(1997, __LINE__, __FILE__);
     char path[260];
     MakeScenarioPath("bridgehead.scn", path);
@@ -85,5 +94,11 @@ TEST_F(ComputerTurn, TheComputerBuysPlacesAndMovesOnItsFirstTurnAndThePersonSees
     Pump();
     Move(2, 477);
     CompareWithReference("map-after-computer-turn.bmp", Screenshot());
+
+    // Back to the framed map, and the seats and prestige as the other tests expect them.
+    Click(622, 462);
+    EXPECT_FALSE(gFullScreenMap);
+    gPlayerSlots[0].computer = 0;
+    gPrestigeIncomePercent[0] = 100;
 }
 }  // namespace
