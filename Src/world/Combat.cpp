@@ -170,17 +170,16 @@ void CombatText(int box, const char* text) {
 void CombatTextNumber(int box, int textIndex) { CombatText(box, GetText(2, textIndex)); }
 
 UnitRecord* FindUnitInLayer(int x, int y, int layer) {
-    UnitRecord* found = nullptr;
-    for (int p = 0; p < kMaxPlayers; p++) {
+    // The last one in table order, as the occupancy grid keeps it: the first found scanning backwards.
+    for (int p = kMaxPlayers - 1; p >= 0; p--) {
         if (!gPlayerSlots[p].active) continue;
-        for (int s = 0; s < kMaxUnits; s++) {
+        for (int s = kMaxUnits - 1; s >= 0; s--) {
             UnitRecord& u = gUnitTable[p][s];
-            if (u.state < 2 || u.x != x || u.y != y) continue;
-            if ((GetUnitEquipment(&u)->medium == 1 ? 1 : 0) != layer) continue;
-            found = &u;  // the last one in scan order, as the occupancy grid keeps it
+            if (u.x != x || u.y != y || u.state < 2) continue;
+            if ((GetUnitEquipment(&u)->medium == 1 ? 1 : 0) == layer) return &u;
         }
     }
-    return found;
+    return nullptr;
 }
 
 void WriteBackCombatant(int slot) {

@@ -84,11 +84,26 @@ int FloodHalfOf(const UnitRecord* u) {
 
 int SideOfPlayer(int player) { return player >= 0 && player < kMaxPlayers ? gPlayerSlots[player].side : 255; }
 
+bool IsRoughTerrain(int terrain) {
+    return terrain == TERRAIN_FOREST || terrain == TERRAIN_HILL || terrain == TERRAIN_MOUNTAIN ||
+           terrain == TERRAIN_ROUGH;
+}
+
+// The step to each neighbour in the order N, NE, SE, S, SW, NW, for even and for odd columns (odd columns
+// stand half a hex lower). A neighbour is on the map exactly when it lies inside the map's bounds.
+struct Step {
+    int8_t dx, dy;
+};
+constexpr Step kSteps[2][6] = {
+    {{0, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 0}, {-1, -1}},
+    {{0, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}},
+};
+
 // ORs a mark into the six neighbours of a hex.
-void MarkNeighbours(int half, int x, int y, uint16_t value) {
-    for (int d : kHexNeighbourDirs) {
-        int16_t nx = int16_t(x), ny = int16_t(y);
-        if (!GetNeighbourHex(d, &nx, &ny) || !OnMap(nx, ny)) continue;
+void MarkNeighbours(int half, int x, int y, uint16_t value, int width, int height) {
+    for (const Step& s : kSteps[x & 1]) {
+        const int nx = x + s.dx, ny = y + s.dy;
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
         gMoveGrid[ny][nx].half[half].state |= value;
     }
 }
@@ -101,61 +116,181 @@ void SetOccupant(int half, int x, int y, int medium, int player, int slot) {
         h.surfacePlayer = uint8_t(player), h.surfaceSlot = uint8_t(slot);
 }
 
+// The queue: one first-in first-out list per number of points, its entries kept in gMoveQueue and linked
+// through sNext. Taking from the highest list gives what a sorted array gives (most points first, the
+// first pushed first among equals) without moving entries on every push.
+constexpr uint16_t kNone = 0xFFFF;
+uint16_t sNext[kMoveQueueSize];
+uint16_t sHead[256], sTail[256];
+uint16_t sFree = kNone;  // entries given back
+uint16_t sUsed = 0;      // entries never handed out yet lie from here on
+int sTop = -1;           // no list above this holds entries
+uint16_t sCount = 0;     // what gMoveQueueCount was last set to here
+bool sQueueReady = false;
+
+void ResetQueue() {
+    std::memset(sHead, 0xFF, sizeof sHead);
+    std::memset(sTail, 0xFF, sizeof sTail);
+    sFree = kNone;
+    sUsed = 0;
+    sTop = -1;
+    sCount = gMoveQueueCount = 0;
+    sQueueReady = true;
+}
+
+// Emptying the queue is setting its count to 0, as callers always have; the lists start out unset.
+void SyncQueue() {
+    if (gMoveQueueCount != sCount || !sQueueReady) ResetQueue();
+}
+
+void FreeEntry(uint16_t i) {
+    sNext[i] = sFree;
+    sFree = i;
+}
+
 // Drops queue entries whose hex has since been reached with more points; they would be skipped anyway,
 // and the order of the others (the tie order) is kept.
 void DropStaleEntries() {
-    int kept = 0;
-    for (int i = 0; i < gMoveQueueCount; i++) {
-        const MoveQueueEntry& e = gMoveQueue[i];
-        const uint16_t state = gMoveGrid[e.y][e.x].half[sFloodHalf].state;
-        if (e.points < (state & 0xFF)) continue;
-        gMoveQueue[kept++] = e;
+    for (int b = 0; b <= sTop; b++) {
+        uint16_t prev = kNone;
+        for (uint16_t i = sHead[b]; i != kNone;) {
+            const uint16_t next = sNext[i];
+            const MoveQueueEntry& e = gMoveQueue[i];
+            if (e.points < (gMoveGrid[e.y][e.x].half[sFloodHalf].state & 0xFF)) {
+                if (prev == kNone)
+                    sHead[b] = next;
+                else
+                    sNext[prev] = next;
+                if (sTail[b] == i) sTail[b] = prev;
+                FreeEntry(i);
+                sCount--;
+            } else {
+                prev = i;
+            }
+            i = next;
+        }
     }
-    gMoveQueueCount = uint16_t(kept);
+    gMoveQueueCount = sCount;
+}
+
+// Appends to the list of its points; the queue has room.
+inline void Insert(int x, int y, int points) {
+    uint16_t i;
+    if (sFree != kNone)
+        i = sFree, sFree = sNext[i];
+    else
+        i = sUsed++;
+    gMoveQueue[i] = MoveQueueEntry{uint8_t(x), uint8_t(y), uint8_t(points)};
+    sNext[i] = kNone;
+    if (sTail[points] == kNone)
+        sHead[points] = i;
+    else
+        sNext[sTail[points]] = i;
+    sTail[points] = i;
+    if (points > sTop) sTop = points;
+    gMoveQueueCount = ++sCount;
+}
+
+bool QueuePush(int x, int y, int points) {
+    SyncQueue();
+    if (sCount >= kMoveQueueSize) DropStaleEntries();
+    if (sCount >= kMoveQueueSize) {
+        DebugLog("PushMoveQueue : queue full at %d,%d \n", x, y);
+        return false;
+    }
+    Insert(x, y, points);
+    return true;
+}
+
+inline bool QueuePop(int* x, int* y, int* points) {
+    SyncQueue();
+    if (sCount == 0) return false;
+    while (sHead[sTop] == kNone) sTop--;
+    const uint16_t i = sHead[sTop];
+    sHead[sTop] = sNext[i];
+    if (sHead[sTop] == kNone) sTail[sTop] = kNone;
+    const MoveQueueEntry e = gMoveQueue[i];
+    FreeEntry(i);
+    gMoveQueueCount = --sCount;
+    *x = e.x, *y = e.y, *points = e.points;
+    return true;
+}
+
+// What a step costs the unit being flooded, worked out once per flood: the terrain costs with its leader's
+// and equipment's exceptions, and the road cost when roads count for its mode.
+struct StepCosts {
+    uint8_t terrain[kTerrainCount + 1];  // the last for a terrain past the table
+    int road;                            // 0 when roads do not count
+};
+
+StepCosts MakeStepCosts(const UnitRecord* unit, int mode) {
+    StepCosts c;
+    const int ground = Ground();
+    const bool roughAsClear = HasLeaderAbility(unit, 17) || (GetUnitEquipment(unit)->flags & EQUIP_ROUGH_AS_CLEAR);
+    const bool fordAsRough = HasLeaderAbility(unit, 33);
+    for (int t = 0; t < kTerrainCount; t++) {
+        int as = t;
+        if (roughAsClear && IsRoughTerrain(t))
+            as = TERRAIN_CLEAR;
+        else if (t == TERRAIN_RIVER_FORD && fordAsRough)
+            as = TERRAIN_ROUGH;
+        c.terrain[t] = uint8_t(GetMoveCost(as, mode, ground));
+    }
+    c.terrain[kTerrainCount] = kCostImpassable;
+    // A road no mode of this kind may use is no road at all: 255 means impassable, never "first step".
+    const int roadCost = GetRoadMoveCost(mode, ground);
+    c.road = mode != kMoveModeAir && roadCost != kCostImpassable ? roadCost : 0;
+    return c;
+}
+
+// A unit of the active player that bridges a ford or stream stands in the surface layer of (x, y).
+bool BridgedHere(int half, int x, int y) {
+    const MoveGridHalf& cell = gMoveGrid[y][x].half[half];
+    if (cell.surfacePlayer >= kMaxPlayers || cell.surfacePlayer != gActivePlayer) return false;
+    const UnitRecord* bridge = GetUnit(cell.surfacePlayer, cell.surfaceSlot);
+    return bridge && ((GetUnitEquipment(bridge)->flags & EQUIP_BRIDGING) || HasLeaderAbility(bridge, 21));
 }
 
 // The cost of the step from (x, y) in direction d into (nx, ny).
-int StepCost(const UnitRecord* unit, int half, int mode, int x, int y, int d, int nx, int ny) {
-    const int ground = Ground();
-    const int terrain = GetHexTerrain(nx, ny);
-    if (mode != kMoveModeAir) {
+int StepCost(const StepCosts& c, int half, int x, int y, int d, int nx, int ny) {
+    const int terrain = gGameMap.hexes[ny][nx].terrain;
+    if (c.road) {
         bool road = (gGameMap.hexes[y][x].roads >> d) & 1;
-        if (!road && (terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM)) {
-            const MoveGridHalf& cell = gMoveGrid[ny][nx].half[half];
-            if (cell.surfacePlayer < kMaxPlayers && cell.surfacePlayer == gActivePlayer) {
-                const UnitRecord* bridge = GetUnit(cell.surfacePlayer, cell.surfaceSlot);
-                if (bridge && ((GetUnitEquipment(bridge)->flags & EQUIP_BRIDGING) || HasLeaderAbility(bridge, 21)))
-                    road = true;
-            }
-        }
-        // A road no mode of this kind may use is no road at all: 255 means impassable, never "first step".
-        const int roadCost = GetRoadMoveCost(mode, ground);
-        if (road && roadCost != kCostImpassable) return roadCost;
+        if (!road && (terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM)) road = BridgedHere(half, nx, ny);
+        if (road) return c.road;
     }
-    int t = terrain;
-    if (IgnoresRoughTerrain(unit, t))
-        t = TERRAIN_CLEAR;
-    else if (t == TERRAIN_RIVER_FORD && HasLeaderAbility(unit, 33))
-        t = TERRAIN_ROUGH;
-    return GetMoveCost(t, mode, ground);
+    return c.terrain[terrain < kTerrainCount ? terrain : kTerrainCount];
+}
+
+// The flood's own push: the queue is in step (the flood emptied it first), so only a full queue takes the
+// slow way.
+inline void FloodPush(int x, int y, int points) {
+    if (sCount < kMoveQueueSize && gMoveQueueCount == sCount)
+        Insert(x, y, points);
+    else
+        QueuePush(x, y, points);
 }
 
 void FloodHalf(UnitRecord* unit, int half) {
     sFloodHalf = half;
-    const int mode = GetUnitEquipment(unit)->moveMode;
+    const StepCosts costs = MakeStepCosts(unit, GetUnitEquipment(unit)->moveMode);
+    const int width = MapWidth(), height = MapHeight();
+    const int start = gMoveStartPoints;
     int x, y, points;
-    while (PopMoveQueue(&x, &y, &points)) {
+    while (QueuePop(&x, &y, &points)) {
         const uint16_t here = gMoveGrid[y][x].half[half].state;
         const int m = here & 0xFF;
         if (points < m || m == 0 || (here & MOVE_ZOC)) continue;
-        for (int d : kHexNeighbourDirs) {
-            int16_t nx = int16_t(x), ny = int16_t(y);
-            if (!GetNeighbourHex(d, &nx, &ny) || !OnMap(nx, ny)) continue;
+        for (int i = 0; i < 6; i++) {
+            const Step& s = kSteps[x & 1][i];
+            const int nx = x + s.dx, ny = y + s.dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
             MoveGridHalf& next = gMoveGrid[ny][nx].half[half];
             if (next.state == MOVE_BLOCKED || (next.state & 0xFF) >= m) continue;
-            const int cost = StepCost(unit, half, mode, x, y, d, nx, ny);
+            const int d = kHexNeighbourDirs[i];
+            const int cost = StepCost(costs, half, x, y, d, nx, ny);
             int left;
-            if (cost > gMoveStartPoints && m == gMoveStartPoints) {
+            if (cost > start && m == start) {
                 left = 0;
             } else {
                 if (m < cost) continue;
@@ -165,7 +300,7 @@ void FloodHalf(UnitRecord* unit, int half) {
             if (!(next.state & MOVE_UNREACHED) && left <= (next.state & 0xFF)) continue;
             next.state = uint16_t((next.state & 0xFE00) | left);
             next.backDir = uint8_t((d - 4) & 7);
-            if (left > 0) PushMoveQueue(nx, ny, left);
+            if (left > 0) FloodPush(nx, ny, left);
         }
     }
 }
@@ -177,9 +312,9 @@ void StartFlood(UnitRecord* unit, int half) {
     MoveGridHalf& h = gMoveGrid[unit->y][unit->x].half[half];
     h.state = uint16_t(start);
     h.backDir = kBackDirStart;
-    gMoveQueueCount = 0;
+    ResetQueue();
     sFloodHalf = half;
-    PushMoveQueue(unit->x, unit->y, start);
+    QueuePush(unit->x, unit->y, start < 0 ? 0 : start);
     FloodHalf(unit, half);
 }
 }  // namespace
@@ -234,72 +369,122 @@ int GetMovePoints(const UnitRecord* unit) {
 
 bool BuildMoveCostGrid(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
     if (!unit) return false;
-    ClearMoveGrid();
     const int width = MapWidth(), height = MapHeight();
+    const int ground = Ground();
     const int moverSide = SideOfPlayer(unit->player);
     const bool zonesIgnored = HasLeaderAbility(unit, 28);
     const bool embarked = IsEmbarked(unit);
+    const bool roughAsClear = HasLeaderAbility(unit, 17) || (GetUnitEquipment(unit)->flags & EQUIP_ROUGH_AS_CLEAR);
     bool mayMove = !(unit->flags & (UNIT_MOVED | UNIT_DONE)) && (unit->flags & UNIT_MAY_ACT);
 
+    // The units on the map, in table order, read once for both halves.
+    struct Other {
+        const UnitRecord* unit;
+        const EquipmentRecord* equip;
+        uint8_t player, slot;
+        bool enemy;
+    };
+    Other others[kMaxPlayers * kMaxUnits];
+    int count = 0;
+    for (int j = 0; j < kMaxPlayers; j++) {
+        if (!gPlayerSlots[j].active) continue;
+        const bool enemy = gPlayerSlots[j].side != moverSide;
+        for (int k = 0; k < kMaxUnits; k++) {
+            if (j == ignorePlayer && k == ignoreSlot) continue;
+            const UnitRecord& other = gUnitTable[j][k];
+            if (other.state < 2 || !OnMap(other.x, other.y)) continue;
+            others[count++] = Other{&other, GetUnitEquipment(&other), uint8_t(j), uint8_t(k), enemy};
+        }
+    }
+
+    // The equipment of each half: the own equipment and the organic transport, or the transport it is embarked on.
+    const EquipmentRecord* halfEquip[2] = {};
+    int halves = 0;
+    for (; halves < (embarked ? 1 : 2); halves++) {
+        const int id = embarked ? unit->currentEquipment : (halves == 0 ? unit->ownEquipment : unit->organicTransport);
+        halfEquip[halves] = EquipmentById(id);
+        if (!halfEquip[halves]) break;
+    }
+
+    // Terrain pass, both halves in one sweep that also clears the grid: the state of every hex by its terrain
+    // (the last entry for a terrain past the table), the map's outer ring blocked, and all else 0xFF bytes. A
+    // half that is not built keeps 0xFF throughout.
+    uint16_t stateOf[2][kTerrainCount + 1];
     for (int half = 0; half < 2; half++) {
-        const int id = embarked ? unit->currentEquipment : (half == 0 ? unit->ownEquipment : unit->organicTransport);
-        const EquipmentRecord* equip = EquipmentById(id);
-        if (!equip) break;
+        for (int t = 0; t < kTerrainCount; t++) {
+            const int cost = half < halves ? GetMoveCost(roughAsClear && IsRoughTerrain(t) ? TERRAIN_CLEAR : t,
+                                                         halfEquip[half]->moveMode, ground)
+                                           : kCostImpassable;
+            stateOf[half][t] = cost == kCostImpassable ? MOVE_BLOCKED : MOVE_UNREACHED;
+        }
+        stateOf[half][kTerrainCount] = MOVE_BLOCKED;
+    }
+    MoveGridCell blank, cellOf[kTerrainCount + 1];
+    std::memset(&blank, 0xFF, sizeof blank);
+    for (int t = 0; t <= kTerrainCount; t++) {
+        cellOf[t] = blank;
+        cellOf[t].half[0].state = stateOf[0][t];
+        cellOf[t].half[1].state = stateOf[1][t];
+    }
+    for (int y = 0; y < height; y++) {
+        const MapHex* hex = gGameMap.hexes[y];
+        MoveGridCell* row = gMoveGrid[y];
+        if (y == 0 || y == height - 1 || width < 3) {
+            for (int x = 0; x < width; x++) row[x] = blank;
+        } else {
+            row[0] = blank;
+            for (int x = 1; x < width - 1; x++)
+                row[x] = cellOf[hex[x].terrain < kTerrainCount ? hex[x].terrain : kTerrainCount];
+            row[width - 1] = blank;
+        }
+        std::memset(&row[width], 0xFF, sizeof(MoveGridCell) * size_t(50 - width));
+    }
+    std::memset(&gMoveGrid[height], 0xFF, sizeof(gMoveGrid[0]) * size_t(50 - height));
+
+    for (int half = 0; half < halves; half++) {
+        const EquipmentRecord* equip = halfEquip[half];
         const int mode = equip->moveMode;
         const bool bigMover = IsBigShip(equip);
-
-        bool firstPassBlocked[kMapMaxHeight][kMapMaxWidth] = {};
-        for (int y = 0; y < height; y++) {
-            for (int x = 0; x < width; x++) {
-                int terrain = GetHexTerrain(x, y);
-                if (IgnoresRoughTerrain(unit, terrain)) terrain = TERRAIN_CLEAR;
-                const bool ring = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-                const bool blocked = ring || GetMoveCost(terrain, mode, Ground()) == kCostImpassable;
-                gMoveGrid[y][x].half[half].state = blocked ? MOVE_BLOCKED : MOVE_UNREACHED;
-                firstPassBlocked[y][x] = blocked;
-            }
-        }
         if (bigMover) {
             // These ships never end up next to impassable terrain or on the second ring.
+            bool firstPassBlocked[kMapMaxHeight][kMapMaxWidth];
             for (int y = 0; y < height; y++)
                 for (int x = 0; x < width; x++)
-                    if (firstPassBlocked[y][x]) MarkNeighbours(half, x, y, MOVE_BLOCKED);
+                    firstPassBlocked[y][x] = gMoveGrid[y][x].half[half].state == MOVE_BLOCKED;
+            for (int y = 0; y < height; y++)
+                for (int x = 0; x < width; x++)
+                    if (firstPassBlocked[y][x]) MarkNeighbours(half, x, y, MOVE_BLOCKED, width, height);
         }
 
-        for (int j = 0; j < kMaxPlayers; j++) {
-            if (!gPlayerSlots[j].active) continue;
-            for (int k = 0; k < kMaxUnits; k++) {
-                if (j == ignorePlayer && k == ignoreSlot) continue;
-                const UnitRecord& other = gUnitTable[j][k];
-                if (other.state < 2 || !OnMap(other.x, other.y)) continue;
-                const EquipmentRecord* oe = GetUnitEquipment(&other);
-                SetOccupant(half, other.x, other.y, oe->medium, j, k);
-                const int kmode = oe->moveMode;
-                const bool big = bigMover || IsBigShip(oe);
-                const bool isMover = &other == unit;
-                const bool airApart = kmode != mode && (kmode == kMoveModeAir || mode == kMoveModeAir);
-                MoveGridHalf& cell = gMoveGrid[other.y][other.x].half[half];
-                if (gPlayerSlots[j].side != moverSide) {
-                    if (airApart) continue;
-                    uint16_t hexValue, zone;
-                    if ((other.flags & UNIT_SPOTTED) || !gFogOfWar) {
-                        cell.state = MOVE_BLOCKED;
-                        hexValue = MOVE_BLOCKED;
-                        zone = MOVE_ZOC;
-                    } else {
-                        cell.state |= MOVE_HIDDEN_ENEMY;
-                        hexValue = MOVE_HIDDEN_ENEMY;
-                        zone = MOVE_HIDDEN_ZOC;
-                    }
-                    if (zonesIgnored) zone = 0;
-                    MarkNeighbours(half, other.x, other.y, big ? hexValue : zone);
-                } else if (!airApart || isMover) {
-                    cell.state |= MOVE_FRIEND;
-                    if (big) MarkNeighbours(half, other.x, other.y, MOVE_FRIEND);
+        for (int i = 0; i < count; i++) {
+            const Other& o = others[i];
+            const UnitRecord& other = *o.unit;
+            const EquipmentRecord* oe = o.equip;
+            SetOccupant(half, other.x, other.y, oe->medium, o.player, o.slot);
+            const int kmode = oe->moveMode;
+            const bool big = bigMover || IsBigShip(oe);
+            const bool isMover = &other == unit;
+            const bool airApart = kmode != mode && (kmode == kMoveModeAir || mode == kMoveModeAir);
+            MoveGridHalf& cell = gMoveGrid[other.y][other.x].half[half];
+            if (o.enemy) {
+                if (airApart) continue;
+                uint16_t hexValue, zone;
+                if ((other.flags & UNIT_SPOTTED) || !gFogOfWar) {
+                    cell.state = MOVE_BLOCKED;
+                    hexValue = MOVE_BLOCKED;
+                    zone = MOVE_ZOC;
+                } else {
+                    cell.state |= MOVE_HIDDEN_ENEMY;
+                    hexValue = MOVE_HIDDEN_ENEMY;
+                    zone = MOVE_HIDDEN_ZOC;
                 }
+                if (zonesIgnored) zone = 0;
+                MarkNeighbours(half, other.x, other.y, big ? hexValue : zone, width, height);
+            } else if (!airApart || isMover) {
+                cell.state |= MOVE_FRIEND;
+                if (big) MarkNeighbours(half, other.x, other.y, MOVE_FRIEND, width, height);
             }
         }
-        if (embarked) break;
     }
     return mayMove;
 }
@@ -316,7 +501,7 @@ void ComputeMoveRange(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
                  unit->y);
         return;
     }
-    gMoveQueueCount = 0;
+    ResetQueue();
     if (!BuildMoveCostGrid(unit, ignorePlayer, ignoreSlot)) return;
 
     const EquipmentRecord* current = GetUnitEquipment(unit);
@@ -352,32 +537,15 @@ bool PushMoveQueue(int x, int y, int points) {
     if (x < 0 || y < 0 || x >= 50 || y >= 50) return false;
     if (points < 0) points = 0;
     if (points > 255) points = 255;
-    if (gMoveQueueCount >= kMoveQueueSize) DropStaleEntries();
-    if (gMoveQueueCount >= kMoveQueueSize) {
-        DebugLog("PushMoveQueue : queue full at %d,%d \n", x, y);
-        return false;
-    }
-    // Before every entry of equal points, so that among equals the first pushed is taken first.
-    int lo = 0, hi = gMoveQueueCount;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (gMoveQueue[mid].points < points)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    std::memmove(&gMoveQueue[lo + 1], &gMoveQueue[lo], size_t(gMoveQueueCount - lo) * sizeof(MoveQueueEntry));
-    gMoveQueue[lo] = MoveQueueEntry{uint8_t(x), uint8_t(y), uint8_t(points)};
-    gMoveQueueCount++;
-    return true;
+    return QueuePush(x, y, points);
 }
 
 bool PopMoveQueue(int* x, int* y, int* points) {
-    if (gMoveQueueCount == 0) return false;
-    const MoveQueueEntry e = gMoveQueue[--gMoveQueueCount];
-    if (x) *x = e.x;
-    if (y) *y = e.y;
-    if (points) *points = e.points;
+    int ex, ey, ep;
+    if (!QueuePop(&ex, &ey, &ep)) return false;
+    if (x) *x = ex;
+    if (y) *y = ey;
+    if (points) *points = ep;
     return true;
 }
 

@@ -261,8 +261,11 @@ TEST_F(StatusPanelScreen, WaitingUnitsGoToTheMapWhenTheyAreNotThisTurnOnesToDepl
         ASSERT_EQ(gGameMode, STATE_TURN_START) << c.situation;
         EXPECT_TRUE(gStatusPanelShown) << c.situation;
         gDeployFromTurnStart = 0;
+        const bool computer = gPlayerSlots[0].computer;
         ClickPanel();
-        EXPECT_EQ(gGameMode, STATE_MAP) << c.situation;
+        // On the map the computer plays its whole turn at once and ends it: the next player's panel is up.
+        EXPECT_EQ(gGameMode, computer ? STATE_TURN_START : STATE_MAP) << c.situation;
+        EXPECT_EQ(gActivePlayer, computer ? 1 : 0) << c.situation;
         EXPECT_EQ(gDeployFromTurnStart, 0) << c.situation;
         gNetworkGame = 0;
         gLocalPlayer = 255;
