@@ -317,7 +317,9 @@ TEST_F(AttackChoice, AnAttackPositionIsNotSoughtForGunsFortsOrUnitsThatCannotMov
         FindAttackPosition(u, 0);
         // A position found costs an action even before the move.
         EXPECT_EQ(gAiActionBudget < kAiTurnBudget, k.sought);
-        if (!k.sought) EXPECT_EQ(std::memcmp(&before, u, sizeof before), 0);
+        if (!k.sought) {
+            EXPECT_EQ(std::memcmp(&before, u, sizeof before), 0);
+        }
         EXPECT_EQ(AttackMessages(), 0);
     }
 }
@@ -341,8 +343,8 @@ TEST_F(AttackChoice, TheUnitMovesToTheFirstBestTrialHexAndStrikesFromThere) {
     UnitRecord* u = Place(0, 0, EQ_INF, 4, 5);
     UnitRecord* t = Place(1, 0, EQ_TRUCK, 8, 5);
     EXPECT_EQ(FindAttackPosition(u, 0), t);
-    EXPECT_EQ(u->x, 7);
-    EXPECT_EQ(u->y, 4);
+    EXPECT_EQ(+u->x, 7);
+    EXPECT_EQ(+u->y, 4);
     EXPECT_EQ(gAiActionBudget, kAiTurnBudget - 2);  // the move, and one more for the position
 }
 
@@ -388,9 +390,9 @@ TEST_F(AttackChoice, AnOverrunningTankIsReadyAgainAfterAttackingEverything) {
         Place(1, 1, EQ_TARGET, 15, 10);                                      // the battle goes on
         AiAttackAll(0);
         EXPECT_EQ(AttackMessages(), 1);
-        EXPECT_LT(d->state, 2);
-        EXPECT_EQ(tank->flags & (UNIT_DONE | UNIT_ATTACKED | UNIT_OVERRUN), 0u);
-        EXPECT_NE(tank->flags & UNIT_MAY_ATTACK, 0u);
+        EXPECT_LT(+d->state, 2);
+        EXPECT_EQ(+tank->flags & (UNIT_DONE | UNIT_ATTACKED | UNIT_OVERRUN), 0u);
+        EXPECT_NE(+tank->flags & UNIT_MAY_ATTACK, 0u);
         EXPECT_EQ((tank->flags & UNIT_MOVED) != 0, moves == 0);
         EXPECT_EQ((tank->flags & UNIT_MAY_ACT) != 0, moves > 0);
     }

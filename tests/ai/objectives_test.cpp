@@ -50,8 +50,8 @@ struct Objectives : RulesWorld {
         ASSERT_EQ(count, int(want.size()));
         int i = 0;
         for (const AiCluster& c : want) {
-            EXPECT_EQ(list[i].x, c.x) << i;
-            EXPECT_EQ(list[i].y, c.y) << i;
+            EXPECT_EQ(+list[i].x, +c.x) << i;
+            EXPECT_EQ(+list[i].y, +c.y) << i;
             EXPECT_EQ(list[i].density, c.density) << i;
             i++;
         }
@@ -116,7 +116,7 @@ TEST_F(Objectives, InsertionKeepsScoreOrderAndEntryOrderAmongEquals) {
     ASSERT_EQ(gAiObjectiveCount, 4);
     const int want[4][3] = {{2, 2, 3}, {4, 4, 3}, {3, 3, 2}, {1, 1, 1}};
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(gAiObjectives[i].x, want[i][0]) << i;
+        EXPECT_EQ(+gAiObjectives[i].x, want[i][0]) << i;
         EXPECT_EQ(gAiObjectives[i].score, want[i][2]) << i;
         EXPECT_EQ(gAiObjectives[i].nearestEnemy, 255) << i;
         EXPECT_EQ(gAiObjectives[i].wanted + gAiObjectives[i].assigned + gAiObjectives[i].enemyCount, 0) << i;
@@ -132,17 +132,17 @@ TEST_F(Objectives, AFullListTakesOnlyAHigherScore) {
     for (int i = 0; i < kMaxAiObjectives; i++) ASSERT_EQ(InsertAiObjective(1 + i % 15, 1 + i / 15, 3, 0), i);
     EXPECT_EQ(InsertAiObjective(17, 5, 3, 0), kMaxAiObjectives);
     EXPECT_EQ(gAiObjectiveCount, kMaxAiObjectives);
-    EXPECT_EQ(gAiObjectives[29].x, 15);
-    EXPECT_EQ(gAiObjectives[29].y, 2);
+    EXPECT_EQ(+gAiObjectives[29].x, 15);
+    EXPECT_EQ(+gAiObjectives[29].y, 2);
 
     gAiObjectiveCount = 0;
     for (int i = 0; i < kMaxAiObjectives; i++) InsertAiObjective(1 + i % 15, 1 + i / 15, 1, 0);
     EXPECT_EQ(InsertAiObjective(17, 5, 3, 0), 0);
     EXPECT_EQ(gAiObjectiveCount, kMaxAiObjectives);
-    EXPECT_EQ(gAiObjectives[0].x, 17);
+    EXPECT_EQ(+gAiObjectives[0].x, 17);
     // The old 29th entry (14, 2) is now last; the old last (15, 2) is gone.
-    EXPECT_EQ(gAiObjectives[29].x, 14);
-    EXPECT_EQ(gAiObjectives[29].y, 2);
+    EXPECT_EQ(+gAiObjectives[29].x, 14);
+    EXPECT_EQ(+gAiObjectives[29].y, 2);
 }
 
 TEST_F(Objectives, TheMapIsScannedColumnByColumnIntoTheCappedList) {
@@ -154,17 +154,17 @@ TEST_F(Objectives, TheMapIsScannedColumnByColumnIntoTheCappedList) {
     Bit(5, 5, 17);
     FindAiObjectives(0);
     ASSERT_EQ(gAiObjectiveCount, kMaxAiObjectives);
-    EXPECT_EQ(gAiObjectives[0].x, 19);
-    EXPECT_EQ(gAiObjectives[0].y, 14);
+    EXPECT_EQ(+gAiObjectives[0].x, 19);
+    EXPECT_EQ(+gAiObjectives[0].y, 14);
     EXPECT_EQ(gAiObjectives[0].score, 3);
-    EXPECT_EQ(gAiObjectives[1].x, 0);
-    EXPECT_EQ(gAiObjectives[1].y, 0);
-    EXPECT_EQ(gAiObjectives[15].x, 0);
-    EXPECT_EQ(gAiObjectives[15].y, 14);
-    EXPECT_EQ(gAiObjectives[16].x, 1);
-    EXPECT_EQ(gAiObjectives[16].y, 0);
-    EXPECT_EQ(gAiObjectives[29].x, 1);
-    EXPECT_EQ(gAiObjectives[29].y, 13);
+    EXPECT_EQ(+gAiObjectives[1].x, 0);
+    EXPECT_EQ(+gAiObjectives[1].y, 0);
+    EXPECT_EQ(+gAiObjectives[15].x, 0);
+    EXPECT_EQ(+gAiObjectives[15].y, 14);
+    EXPECT_EQ(+gAiObjectives[16].x, 1);
+    EXPECT_EQ(+gAiObjectives[16].y, 0);
+    EXPECT_EQ(+gAiObjectives[29].x, 1);
+    EXPECT_EQ(+gAiObjectives[29].y, 13);
 }
 
 TEST_F(Objectives, ClusterListsReplaceInPlaceWithinFiveAndKeepTheDensest) {
@@ -294,8 +294,8 @@ TEST_F(Objectives, DefendersAreTakenFromTheHexAndItsNeighboursByPriority) {
     EXPECT_EQ(o.units[2], tank);
     for (UnitRecord* u : {at, rifles, tank}) {
         EXPECT_EQ(u->aiOrder, AI_ORDER_HOLD);
-        EXPECT_EQ(u->aiTargetX, 10);
-        EXPECT_EQ(u->aiTargetY, 6);
+        EXPECT_EQ(+u->aiTargetX, 10);
+        EXPECT_EQ(+u->aiTargetY, 6);
     }
     EXPECT_EQ(recon->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(enemy->aiOrder, AI_ORDER_NONE);
@@ -347,7 +347,7 @@ TEST_F(Objectives, ReinforcementsAreTheNearestWithinReachByTheStagesTables) {
     EXPECT_EQ(rifles->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(at->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(enemy->aiOrder, AI_ORDER_NONE);
-    EXPECT_EQ(guns->aiTargetX, 10);
+    EXPECT_EQ(+guns->aiTargetX, 10);
 
     // A filled objective held only weakly takes one more of value 4 or more by its own table.
     gAiObjectiveCount = 0;
@@ -386,10 +386,10 @@ TEST_F(Objectives, PlanningTiesNeighboursFirstThenTheNearestInReach) {
     const AiObjective& victory = gAiObjectives[0];
     const AiObjective& supply = gAiObjectives[1];
     const AiObjective& plain = gAiObjectives[2];
-    EXPECT_EQ(victory.x, 10);
-    EXPECT_EQ(supply.x, 5);
+    EXPECT_EQ(+victory.x, 10);
+    EXPECT_EQ(+supply.x, 5);
     EXPECT_EQ(+supply.heldSupply, 1);
-    EXPECT_EQ(plain.x, 15);
+    EXPECT_EQ(+plain.x, 15);
     EXPECT_EQ(victory.nearestEnemy, 6);
     EXPECT_EQ(victory.enemyCount, 0);
     EXPECT_EQ(supply.nearestEnemy, 4);
@@ -404,7 +404,7 @@ TEST_F(Objectives, PlanningTiesNeighboursFirstThenTheNearestInReach) {
     EXPECT_EQ(victory.units[1], rifles);
     ASSERT_EQ(supply.assigned, 1);
     EXPECT_EQ(supply.units[0], trucked);
-    EXPECT_EQ(trucked->aiTargetX, 5);
+    EXPECT_EQ(+trucked->aiTargetX, 5);
     EXPECT_EQ(plain.assigned, 0);
     EXPECT_EQ(tank->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(enemy->aiOrder, AI_ORDER_NONE);
@@ -478,7 +478,7 @@ TEST_F(Objectives, PickUnitForHexTakesTheBestThatCanReachIt) {
         EXPECT_EQ(PickUnitForHex(list, gOpenTerrainPriority, 2, nullptr, 10, 7), 1);
         // The probe leaves the unit's own record as it was.
         EXPECT_EQ(+trucked->movesLeft, 3);
-        EXPECT_EQ(trucked->currentEquipment, EQ_RIFLES);
+        EXPECT_EQ(+trucked->currentEquipment, EQ_RIFLES);
     }
 }
 
@@ -489,7 +489,7 @@ TEST_F(Objectives, PickUnitForHexSeesPastTheExcludedHolderAndLeavesTheGridWhole)
     EXPECT_EQ(PickUnitForHex(list, gOpenTerrainPriority, 1, nullptr, 10, 7), kNoIndex);  // a friend stands there
     EXPECT_EQ(PickUnitForHex(list, gOpenTerrainPriority, 1, holder, 10, 7), 0);
     EXPECT_EQ(SurfacePlayerAt(10, 7), 0);
-    EXPECT_EQ(GetOccupancyLayer(10, 7, 0)[1], holder->slot);
+    EXPECT_EQ(GetOccupancyLayer(10, 7, 0)[1], +holder->slot);
 
     // A tied unit that has since left the map is not picked, whatever the grid last held.
     UnitRecord* gone = Put(0, EQ_AT, 10, 8);
