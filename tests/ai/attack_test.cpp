@@ -337,7 +337,6 @@ TEST_F(AttackChoice, TheSearchForAPositionLeavesTheLiveUnitAlone) {
 }
 
 TEST_F(AttackChoice, TheUnitMovesToTheFirstBestTrialHexAndStrikesFromThere) {
-    if (!MovementLanded()) GTEST_SKIP() << "the computer's movement routines have not landed";
     // From (4, 5) with three moves the hexes beside the truck at (8, 5) are (7, 4) and (7, 5) in column 7;
     // every trial grades alike on open ground, so the first in the scan (columns, then rows) wins.
     UnitRecord* u = Place(0, 0, EQ_INF, 4, 5);
@@ -442,7 +441,6 @@ TEST_F(AttackChoice, BothPhasesStopAfterTheUnitThatFindsTheBattleDecided) {
 }
 
 TEST_F(AttackChoice, TheSearchLooksOnFootAndPutsTheUnitBackOnItsTruck) {
-    if (!MovementLanded()) GTEST_SKIP() << "the computer's movement routines have not landed";
     Margins(0, kNoFire);
     UnitRecord* u = Place(0, 0, EQ_INF, 5, 5);
     u->organicTransport = EQ_TRUCK;

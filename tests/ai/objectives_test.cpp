@@ -58,18 +58,7 @@ struct Objectives : RulesWorld {
     }
     static int SurfacePlayerAt(int x, int y) { return GetOccupancyLayer(x, y, 0)[0]; }
     static bool At(const UnitRecord* u, int x, int y) { return u->state >= 2 && u->x == x && u->y == y; }
-    // The phases move units through the computer's movement; until it moves units for real, the tests of what
-    // the moves achieve wait for it. The trial runs in a world of its own, thrown away after.
-    bool MovementMovesUnits() {
-        UnitRecord* u = Put(0, EQ_RIFLES, 2, 2);
-        const bool moved = AiMoveUnitTo(u, 2, 3) && At(u, 2, 3);
-        TearDown();
-        SetUp();
-        return moved;
-    }
 };
-#define NEEDS_AI_MOVEMENT() \
-    if (!MovementMovesUnits()) GTEST_SKIP() << "the computer's movement does not move units yet"
 
 TEST_F(Objectives, HexClassificationByOwnerSideAndBits) {
     SetPlayerSlot(2, 0, 0);  // an ally of player 0
@@ -558,7 +547,6 @@ TEST_F(Objectives, DefendersTopUpAResupplyingHolderOnlyWhenTheStatusCallsForIt) 
 }
 
 TEST_F(Objectives, DefendersMoveTheBestOwnTiedUnitOntoAnEmptyObjective) {
-    NEEDS_AI_MOVEMENT();
     SetPlayerSlot(2, 0, 0);
     UnitRecord* allyAt = Put(2, EQ_AT, 11, 7);      // the ally's best unit, next to the hex: not the computer's to move
     UnitRecord* tank = Put(0, EQ_PANZER, 10, 11);   // open 3, 4 away
@@ -575,7 +563,6 @@ TEST_F(Objectives, DefendersMoveTheBestOwnTiedUnitOntoAnEmptyObjective) {
 }
 
 TEST_F(Objectives, DefendersSwapAResupplyingHolderThatCannotBeToppedUp) {
-    NEEDS_AI_MOVEMENT();
     gPrestige[0] = 0;  // no replacements to buy
     UnitRecord* holder = Put(0, EQ_RECON, 10, 7);
     holder->strength = 5;
@@ -590,7 +577,6 @@ TEST_F(Objectives, DefendersSwapAResupplyingHolderThatCannotBeToppedUp) {
 }
 
 TEST_F(Objectives, ReinforcementsReplaceAWeakerHolderAndSpareAnEqualOne) {
-    NEEDS_AI_MOVEMENT();
     // Open terrain: antitank 5, infantry 4, tank 3.
     UnitRecord* tank = Put(0, EQ_PANZER, 10, 7);
     UnitRecord* at = Put(0, EQ_AT, 12, 8);
@@ -609,7 +595,6 @@ TEST_F(Objectives, ReinforcementsReplaceAWeakerHolderAndSpareAnEqualOne) {
 }
 
 TEST_F(Objectives, CaptureWalksIntoEmptyEnemyHexesFromTheBoxAroundThem) {
-    NEEDS_AI_MOVEMENT();
     Owner(10, 7, 2);                                // the enemy's, empty: a prize of score 1
     UnitRecord* tank = Put(0, EQ_PANZER, 4, 7);     // could drive there and is scanned first, but is outside the box
     UnitRecord* rifles = Put(0, EQ_RIFLES, 10, 9);  // inside, 2 away

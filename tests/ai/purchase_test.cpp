@@ -275,7 +275,6 @@ TEST_F(Purchase, EverySourceVariantDrawsItsClassFromItsOwnTable) {
 }
 
 TEST_F(Purchase, StronglyHeldSourceDrawsItsClassFromTheDice) {
-    if (gCloseTerrainPriority[CLASS_INFANTRY] == 0) GTEST_SKIP() << "the objective tables are not built here";
     gEquipment[EQ_RIFLES].prestigeCost = 10;
     gEquipment[EQ_PANZER].prestigeCost = 10;
     gEquipment[EQ_AT].prestigeCost = 10;
