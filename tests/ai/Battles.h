@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct AiBattle : OnDefaultData<RulesWorld> {
         if (gVictoryResult == RESULT_UNDECIDED) return -1;
         return gVictoryResult == RESULT_LOST ? 1 - gVictorySide : gVictorySide;
     }
+
+    // Called after every change of turn, e.g. to save the game and load it back.
+    std::function<void()> afterTurnChange;
 
     // Plays a default scenario from a seed to its end. Seats whose bit is set in `computerSeats` are the
     // computer's; the others are played by the driver as a person at this machine would.
@@ -125,6 +129,7 @@ struct AiBattle : OnDefaultData<RulesWorld> {
             if (gVictoryResult != RESULT_UNDECIDED) break;
             // Main loop step 3, and the end-turn button alike.
             if (EndPlayerTurn(false) == -1) StartNewTurn(1, false);
+            if (afterTurnChange) afterTurnChange();
             EXPECT_LE(gTurn, lastLimit + 1) << scenario << " seed " << seed;
         }
         out.winnerSide = WinnerSide();
