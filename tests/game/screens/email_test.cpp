@@ -3,8 +3,10 @@
 // e-mail panel and the load screen, and handed on after the next player typed the seat's name.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,8 @@ struct Picture {
     }
 };
 std::string Difference(const Picture& a, const Picture& b) {
-    if (a.parts.size() != b.parts.size()) return "part count " + std::to_string(a.parts.size()) + " against " +
-                                                  std::to_string(b.parts.size());
+    if (a.parts.size() != b.parts.size())
+        return "part count " + std::to_string(a.parts.size()) + " against " + std::to_string(b.parts.size());
     for (size_t i = 0; i < a.parts.size(); i++) {
         if (a.parts[i].first != b.parts[i].first) return a.parts[i].first + " against " + b.parts[i].first;
         const std::string &x = a.parts[i].second, &y = b.parts[i].second;
@@ -333,5 +335,67 @@ TEST_F(EmailGame, TwoMachinesPlayTheBattleToItsEndThroughTurnFilesAndEndAlike) {
         BeginEmailTurn();
         EXPECT_EQ(Difference(GamePicture(), end), "");
         EXPECT_EQ(gGameMode, STATE_SCENARIO_END);
+    }
+}
+
+// A turn file is checked whole before anything changes: a damaged one is refused on the load screen with the
+// reason, and the game, the names and the replay files stay as they were.
+TEST_F(EmailGame, ADamagedTurnFileIsRefusedAndChangesNothing) {
+    StartNewEmailGame("Anna", "bridgehead.scn");
+    if (HasFatalFailure()) return;
+    // A seat's full-length name marks where the e-mail block lies in the image.
+    std::snprintf(gEmailPlayerNames[3], 21, "%s", "QQQQQQQQQQQQQQQQQQQQ");
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(WriteSaveGameImage(good, SaveFlags{false, true, true}));
+    const std::string mark(20, 'Q');
+    const auto found = std::search(good.begin(), good.end(), mark.begin(), mark.end());
+    ASSERT_NE(found, good.end());
+    const size_t names = size_t(found - good.begin()) - 3 * 21;
+    constexpr size_t kActivePlayerAt = kSaveSignatureSize + kSaveDescriptionSize, kSlotsAt = kActivePlayerAt + 4;
+
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<uint8_t>& image, size_t names);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a name without its end", [](std::vector<uint8_t>& f, size_t n) { f[n + 3 * 21 + 20] = 'Q'; },
+         "e-mail player name"},
+        {"the e-mail block cut off", [](std::vector<uint8_t>& f, size_t n) { f.resize(n + 40); }, "e-mail block"},
+        {"the active player a seat that is not there", [](std::vector<uint8_t>& f, size_t) { f[kActivePlayerAt] = 7; },
+         "active player"},
+        {"a seat's done byte neither 0 nor 1", [](std::vector<uint8_t>& f, size_t) { f[kSlotsAt + 1] = 9; }, "slot"},
+    };
+    // What the machine holds before: its game, its names, the replay being recorded.
+    std::memset(gEmailPlayerNames, 0, sizeof gEmailPlayerNames);
+    std::snprintf(gEmailPlayerNames[0], 21, "Anna");
+    gPrestige[0] = 77;
+    const fs::path recording = fs::path(game->dir.path) / "vornak2.rpy";
+    std::ofstream(recording, std::ios::binary) << "the replay being recorded";
+    const std::string recorded = ReadFile(recording);
+    const Picture before = GamePicture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bad = good;
+        c.damage(bad, names);
+        char path[260];
+        MakeSavePath("damaged.eml", path);
+        ASSERT_TRUE(PlatWriteWholeFile(PlatResolvePath(path), bad.data(), bad.size()));
+        gEmailGame = 1;
+        SetGameState(STATE_LOAD, true);
+        Pump();
+        ASSERT_EQ(gGameMode, STATE_LOAD);
+        ASSERT_EQ(gSaveListCount, 1);
+        Press(gSaveLoadButtons[0]);
+        QueueClick(gSaveLoadButtons[14]);
+        QueueBoxClick();
+        Pump();
+        EXPECT_EQ(gGameMode, STATE_LOAD) << "the load screen stays";
+        EXPECT_NE(std::string(gMessageBoxText).find(GetText(TEXT_GUI, 233)), std::string::npos) << gMessageBoxText;
+        EXPECT_NE(std::string(gMessageBoxText).find(c.reason), std::string::npos) << gMessageBoxText;
+        EXPECT_EQ(Difference(GamePicture(), before), "");
+        EXPECT_EQ(ReadFile(recording), recorded) << "the replay being recorded is still there";
+        EXPECT_FALSE(fs::exists(fs::path(game->dir.path) / "v2last.rpy"));
+        Press(gSaveLoadButtons[15]);
     }
 }
