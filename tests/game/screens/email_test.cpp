@@ -214,7 +214,7 @@ struct EmailGame : BattleScreen {
 
     // The e-mail panel's "continue", then the turn file chosen on the load screen and the name typed; the
     // name's box, when one follows, answered.
-    static void Receive(const std::string& file, const std::string& name, bool refused = false) {
+    static void Receive(const std::string& file, const std::string& name, bool refused = false, bool cancel = false) {
         SetGameState(STATE_START, true);
         Pump();
         ASSERT_EQ(gGameMode, STATE_START);
@@ -230,7 +230,7 @@ struct EmailGame : BattleScreen {
         ASSERT_LT(row, kSaveRows);
         Press(gSaveLoadButtons[row]);
         QueueClick(gSaveLoadButtons[14]);
-        QueueName(name);
+        QueueName(name, cancel);
         if (refused) QueueBoxClick();
         Pump();
     }
@@ -290,6 +290,16 @@ TEST_F(EmailGame, TwoMachinesPlayTheBattleToItsEndThroughTurnFilesAndEndAlike) {
             EXPECT_STREQ(gMessageBoxText, GetText(TEXT_GUI, 420));
             EXPECT_EQ(ReadFile(received), bytes) << "the turn file is unchanged";
             EXPECT_STREQ(gEmailPlayerNames[next], names[next].c_str()) << "the stored name stays";
+        }
+
+        // A cancelled name entry: the start screen stays, the e-mail game ends here.
+        if (turns == 1) {
+            gMessageBoxText[0] = 0;
+            Receive(last, names[next], false, true);
+            EXPECT_EQ(gGameMode, STATE_START);
+            EXPECT_EQ(gEmailGame, 0);
+            EXPECT_STREQ(gMessageBoxText, "");
+            EXPECT_EQ(ReadFile(received), bytes);
         }
 
         loaded.clear();
