@@ -534,8 +534,12 @@ bool EnterSaveName() {
     if (!chosen) return false;
     const int row = gSaveListChosen - gSaveListFirst;
     if (row < 0 || row >= kSaveRows) return false;
+    // What the chosen entry is, taken now: the list may be rebuilt while the name is typed.
+    char replaced[260] = {};
+    if (!chosen->newFile && chosen->file.name) std::snprintf(replaced, sizeof replaced, "%s", chosen->file.name);
     char typed[kTextEntrySize];
-    std::snprintf(typed, sizeof typed, "%s", chosen->newFile ? "" : GetChosenSaveName(true));
+    std::snprintf(typed, sizeof typed, "%s", replaced);
+    StripExtension(typed);
     for (;;) {
         gNamingRow = row;
         InputText(20, true, typed, DrawSaveNameInput);
@@ -562,19 +566,16 @@ bool EnterSaveName() {
             ReplayTextInputClick();
             return false;
         }
+        // A click anywhere else goes back to the typing.
         gTextEntryClicked = 0;
         gTextEntryClickMsg = 0;
     }
-    if (!typed[0]) return false;
     char name[260];
     std::snprintf(name, sizeof name, "%s", typed);
     StripExtension(name);
     if (!name[0]) return false;
     std::strncat(name, SaveKindExtension(gSaveKind), sizeof name - std::strlen(name) - 1);
     if (!IsPlainFileName(name, sizeof name)) return false;
-    // What the chosen entry was, for the replacement below.
-    char replaced[260] = {};
-    if (!chosen->newFile && chosen->file.name) std::snprintf(replaced, sizeof replaced, "%s", chosen->file.name);
     if (InEditor()) {
         if (!SaveScenarioNamed(name)) return false;
         std::snprintf(gTextEntryBuffer, sizeof gTextEntryBuffer, "%s", name);
@@ -598,26 +599,23 @@ bool EnterSaveDescription() {
     std::snprintf(initial, sizeof initial, "%s", start ? start : "");
     gTypingDescription = 1;
     DrawTitle();
-    for (;;) {
-        InputText(kSaveDescriptionLength, false, initial, DrawSaveDescriptionInput);
-        std::snprintf(initial, sizeof initial, "%s", gTextEntryBuffer);
-        if (gTextEntryCancelled) break;
-        if (gTextEntryClicked && Inside(B(kCancel), gTextEntryClickX, gTextEntryClickY)) {
-            gTypingDescription = 0;
-            ReplayTextInputClick();
-            return false;
-        }
-        gTextEntryClicked = 0;
-        gTextEntryClickMsg = 0;
-        gTypingDescription = 0;
-        std::snprintf(gSaveDescription, sizeof gSaveDescription, "%s", gTextEntryBuffer);
-        if (Current()) DrawTitle();
-        return true;
-    }
+    InputText(kSaveDescriptionLength, false, initial, DrawSaveDescriptionInput);
     gTypingDescription = 0;
-    ClearSaveSelection();
+    if (gTextEntryCancelled) {
+        // Escape abandons the save: no entry stays chosen.
+        ClearSaveSelection();
+        if (Current()) DrawTitle();
+        return false;
+    }
+    if (gTextEntryClicked && Inside(B(kCancel), gTextEntryClickX, gTextEntryClickY)) {
+        ReplayTextInputClick();
+        return false;
+    }
+    gTextEntryClicked = 0;
+    gTextEntryClickMsg = 0;
+    std::snprintf(gSaveDescription, sizeof gSaveDescription, "%s", gTextEntryBuffer);
     if (Current()) DrawTitle();
-    return false;
+    return true;
 }
 
 bool LoadSelectedGame() {

@@ -126,6 +126,24 @@ TEST_F(SaveLoadScreen, ReplacingAFileWritesTheNewOneBeforeTheOldGoesAndASecondCl
     SaveAs("Meuse", "First");
     ASSERT_TRUE(fs::exists(SaveFile("Meuse.sav")));
 
+    // A replacement whose write fails leaves the chosen file where it was.
+    OpenQuitMenu();
+    Choose(2);
+    ASSERT_EQ(gSaveListCount, 2);
+    PlatInjectCreateFailure(1);
+    QueueClick(gSaveLoadButtons[1]);
+    for (int i = 0; i < 5; i++) QueueKey(VK_BACK);
+    QueueText("Lost");
+    QueueKey(VK_RETURN);
+    QueueKey(VK_RETURN);
+    QueueBoxClick();
+    Pump();
+    EXPECT_EQ(gGameMode, STATE_SAVE) << "the screen stays after a failed write";
+    EXPECT_TRUE(fs::exists(SaveFile("Meuse.sav")));
+    EXPECT_FALSE(fs::exists(SaveFile("Lost.sav")));
+    Press(gSaveLoadButtons[15]);
+    ASSERT_EQ(gGameMode, STATE_MAP);
+
     // Choosing the file and typing another name replaces it.
     OpenQuitMenu();
     Choose(2);
