@@ -19,6 +19,7 @@
 #include "shell/Trace.h"
 #include "world/Hooks.h"
 #include "world/Phase.h"
+#include "world/Random.h"
 #include "world/Spot.h"
 #include "world/WorldPending.h"
 #include "platform/Banned.h"
@@ -43,6 +44,8 @@ bool gReplayBroken = false;
 // Asked for inside a turn step, done at its end.
 bool gPendingEndOfTurn = false;
 bool gPendingNewReplay = false;
+// The defender of the attack recorded last, while no other record followed it.
+UnitRef gLastAttacked{0xFF, -1};
 
 const char* CurrentReplayPath() {
     if (!gReplayFileName[0]) MakeWritablePath(kReplayFile, gReplayFileName);
@@ -159,11 +162,8 @@ bool Refuse(const char* format, ...) {
     return false;
 }
 
-void SpotAll() {
-    for (int p = 0; p < 4; p++) InitSpotting(p);
-}
-
-// Loads the saved game at the position; on success the position is after it.
+// Loads the saved game at the position; on success the position is after it. The saved game carries what each
+// side has seen: spotting it again would make the replayed game differ from the recorded one.
 bool LoadSnapshotAt(size_t at, const char* what) {
     size_t used = 0;
     std::string why;
@@ -171,7 +171,6 @@ bool LoadSnapshotAt(size_t at, const char* what) {
         !gWorldHooks.loadGameImage(gPlay.file.data() + at, gPlay.file.size() - at, gPlay.email, &used, &why))
         return Refuse("the saved game %s (byte %zu) is damaged: %s", what, at, why.c_str());
     gPlay.at = at + used;
-    SpotAll();
     return true;
 }
 
@@ -314,10 +313,22 @@ void NetNewReplay() {
 void AppendReplayRecord(int type, int size, const void* body) {
     if (!gReplayRecording || gReplayPlaying || gReplayBroken) return;
     if (size < 0 || size > kReplayBodyMax || (size > 0 && !body)) return;
-    if (gPendingEndOfTurn || gPendingNewReplay) {
-        // The turn step's own records: the saved game taken at its end holds what they did.
-        if (gTurnStepDepth > 0) return;
-        CompleteReplayTurnStep();
+    // A turn step's own records (the new player's unit made active, reinforcements placed, idle units supplied):
+    // the END_OF_TURN record repeats the whole step, and the saved game taken at its end holds what they did.
+    if (gTurnStepDepth > 0) return;
+    if (gPendingEndOfTurn || gPendingNewReplay) CompleteReplayTurnStep();
+    // The defender's dismount an attack sends is the attack's own: playing the attack dismounts it again, and
+    // the defender may not live to have it repeated.
+    const UnitRef attacked = gLastAttacked;
+    gLastAttacked = UnitRef{0xFF, -1};
+    if (type == MSG_ATTACK_UNIT && size == int(sizeof(AttackUnitBody))) {
+        AttackUnitBody b;
+        std::memcpy(&b, body, sizeof b);
+        gLastAttacked = b.defender;
+    } else if (type == MSG_CHANGE_MOUNT && size == int(sizeof(ChangeMountBody))) {
+        ChangeMountBody b;
+        std::memcpy(&b, body, sizeof b);
+        if (b.slot == 0 && b.unit.player == attacked.player && b.unit.slot == attacked.slot) return;
     }
     if (size + gReplayRecordFill + kReplayHeaderSize >= kReplayRecordBufferSize) {
         if (!FlushReplayBuffer()) return;
@@ -331,6 +342,14 @@ void AppendReplayRecord(int type, int size, const void* body) {
     uint8_t* to = gReplayRecordBuffer + gReplayRecordFill;
     std::memcpy(to, header.data(), header.size());
     if (size > 0) std::memcpy(to + kReplayHeaderSize, body, size_t(size));
+    if (type == MSG_ATTACK_UNIT && size == int(sizeof(AttackUnitBody))) {
+        // Outside network games an attack in the same second as the one before does not re-seed: its dice go on
+        // from wherever the computer's own draws left them, which playback does not repeat. The attack is
+        // recorded with the dice it rolls from (its builder runs just before the first roll), so that the replay
+        // rolls the same.
+        const int32_t dice = int32_t(GetRandomState());
+        std::memcpy(to + kReplayHeaderSize + offsetof(AttackUnitBody, seed), &dice, sizeof dice);
+    }
     gReplayRecordFill = int16_t(gReplayRecordFill + kReplayHeaderSize + size);
 }
 
