@@ -14,6 +14,7 @@
 #include "ai/Ai.h"
 #include "net/Executors.h"
 #include "net/Messages.h"
+#include "net/MessagesPending.h"
 #include "net/Replay.h"
 #include "saves/SaveHooks.h"
 #include "world/CompleteMove.h"
@@ -338,4 +339,180 @@ TEST_F(ReplayBattle, AHotSeatBattlePlayedBackIsTheRecordedOneAfterEveryTurnAndAt
         EXPECT_EQ(size_t(ends), recordedTurns.size());
         PlayBackAndCompare(true, false);
     }
+}
+
+namespace {
+std::vector<uint8_t> RecordBytes(int type, int size, const void* body, size_t bodyBytes) {
+    std::vector<uint8_t> r(13, 0);
+    const int16_t t = int16_t(type), n = int16_t(size);
+    std::memcpy(&r[0], &t, 2);
+    std::memcpy(&r[2], &n, 2);
+    const auto* b = static_cast<const uint8_t*>(body);
+    r.insert(r.end(), b, b + bodyBytes);
+    return r;
+}
+template <class Body>
+std::vector<uint8_t> RecordOf(int type, const Body& body) {
+    return RecordBytes(type, int(sizeof body), &body, sizeof body);
+}
+}  // namespace
+
+struct HostileReplays : ReplayBattle {
+    std::vector<uint8_t> good;
+    std::vector<FileRecord> records;
+    char path[260] = {};
+
+    void SetUp() override {
+        ReplayBattle::SetUp();
+        if (HasFatalFailure()) return;
+        Begin("bridgehead", 3, false);
+        if (HasFatalFailure()) return;
+        PlayAndRecord(false, 3);
+        good = ReadFile(replayPath.c_str());
+        records = Records(good);
+        ASSERT_GT(records.size(), 6u);
+        MakeWritablePath("hostile.rpy", path);
+        // The game being played while the files are tried, and its own recording.
+        Start("coast");
+        NewReplay();
+        ASSERT_TRUE(FlushReplayBuffer());
+    }
+    // The first record of a type after the START, or null.
+    const FileRecord* First(int type) const {
+        for (size_t i = 1; i < records.size(); i++)
+            if (records[i].type == type) return &records[i];
+        return nullptr;
+    }
+    // The good file with bytes put in at a place (and as many taken out).
+    std::vector<uint8_t> With(size_t at, const std::vector<uint8_t>& put, size_t takeOut = 0) const {
+        std::vector<uint8_t> out(good.begin(), good.begin() + long(at));
+        out.insert(out.end(), put.begin(), put.end());
+        out.insert(out.end(), good.begin() + long(at + takeOut), good.end());
+        return out;
+    }
+};
+
+TEST_F(HostileReplays, EachIsRefusedWithWhatIsWrongAndTheRunningGameAsItWas) {
+    const FileRecord* move = First(MSG_MOVE_UNIT);
+    const FileRecord* attack = First(MSG_ATTACK_UNIT);
+    const FileRecord* end = First(MSG_END_OF_TURN);
+    ASSERT_TRUE(move && attack && end);
+    const size_t afterStart = records[1].at;
+    MoveUnitBody moveBody;
+    std::memcpy(&moveBody, &good[move->at + 13], sizeof moveBody);
+    AttackUnitBody attackBody;
+    std::memcpy(&attackBody, &good[attack->at + 13], sizeof attackBody);
+    auto withMove = [&](int16_t player, int16_t slot) {
+        MoveUnitBody b = moveBody;
+        b.player = player;
+        b.slot = slot;
+        return RecordOf(MSG_MOVE_UNIT, b);
+    };
+    ChatBody chat{};
+    std::snprintf(chat.text, sizeof chat.text, "hello");
+    chat.screen = 4;
+    uint8_t big[200] = {};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* says;
+    };
+    const std::vector<uint8_t> startHeader(good.begin(), good.begin() + 13);
+    std::vector<uint8_t> badStartImage = good;
+    std::memset(&badStartImage[13 + 264], 0x7F, 2);  // the active player of the saved game
+    std::vector<uint8_t> badEndImage = good;
+    std::memset(&badEndImage[end->at + 13 + 266], 0x7F, 2);  // the active unit of the end of turn's saved game
+    const std::vector<Case> cases = {
+        {"empty", {}, "holds no record"},
+        {"a header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 7), "holds no record"},
+        {"cut in the START saved game", std::vector<uint8_t>(good.begin(), good.begin() + 5000), "damaged"},
+        {"cut in a record's header", std::vector<uint8_t>(good.begin(), good.begin() + long(move->at + 6)),
+         "cut off in the header"},
+        {"cut in a record's body", std::vector<uint8_t>(good.begin(), good.begin() + long(move->at + 16)),
+         "cut off in the body"},
+        {"cut in an end of turn's saved game",
+         std::vector<uint8_t>(good.begin(), good.begin() + long(end->at + 13 + 9000)), "damaged"},
+        {"START not first", With(0, withMove(moveBody.player, moveBody.slot)), "does not begin with its START"},
+        {"START with a body", With(0, RecordBytes(MSG_START, 24, big, 24), 13), "does not begin with its START"},
+        {"a second START", With(afterStart, startHeader), "second START"},
+        {"a body larger than any", With(afterStart, RecordBytes(MSG_CHAT, 5000, big, 200)), "claims a body of 5000"},
+        {"a body of 103 bytes", With(afterStart, RecordBytes(MSG_CHAT, 103, big, 103)), "claims a body of 103"},
+        {"a negative size", With(afterStart, RecordBytes(MSG_MOVE_UNIT, -1, big, 8)), "claims a body of -1"},
+        {"type 27", With(afterStart, RecordBytes(27, 8, big, 8)), "unknown type 27"},
+        {"type -1", With(afterStart, RecordBytes(-1, 0, big, 0)), "unknown type -1"},
+        {"a chat", With(afterStart, RecordOf(MSG_CHAT, chat)), "which a replay does not hold"},
+        {"a receipt", With(afterStart, RecordBytes(MSG_RECEIPT, 5, big, 5)), "which a replay does not hold"},
+        {"an end of turn with a body", With(end->at, RecordBytes(MSG_END_OF_TURN, 3, big, 3), 13), "with a body"},
+        {"a damaged START saved game", badStartImage, "damaged"},
+        {"a damaged end of turn saved game", badEndImage, "damaged"},
+        {"a move of player 7", With(afterStart, withMove(7, moveBody.slot)), "refused"},
+        {"a move of slot 150", With(afterStart, withMove(moveBody.player, 150)), "refused"},
+        {"a move of slot -3", With(afterStart, withMove(moveBody.player, -3)), "refused"},
+        {"a move of an empty slot", With(afterStart, withMove(moveBody.player, 97)), "refused"},
+        {"an attacker of player 9",
+         With(attack->at,
+              [&] {
+                  AttackUnitBody b = attackBody;
+                  b.attacker.player = 9;
+                  return RecordOf(MSG_ATTACK_UNIT, b);
+              }(),
+              13 + sizeof attackBody),
+         "refused"},
+        {"a move of the wrong size", With(afterStart, RecordBytes(MSG_MOVE_UNIT, 7, &moveBody, 7)), "needs 8"},
+    };
+    const std::vector<uint8_t> recording = ReadFile(replayPath.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFile(path, c.file));
+        const Picture before = GamePicture();
+        const std::string state = BattleState();
+        EXPECT_FALSE(PlayReplay(path, false, false));
+        EXPECT_NE(std::string(LastReplayRefusal()).find(c.says), std::string::npos) << LastReplayRefusal();
+        EXPECT_EQ(Difference(GamePicture(), before), "");
+        EXPECT_EQ(BattleState(), state);
+        EXPECT_EQ(gReplayPlaying, 0);
+        EXPECT_EQ(ReadFile(replayPath.c_str()), recording) << "the recording is untouched";
+    }
+    // The good file plays.
+    ASSERT_TRUE(WriteFile(path, good));
+    const Picture before = GamePicture();
+    EXPECT_TRUE(PlayReplay(path, false, false)) << LastReplayRefusal();
+    EXPECT_STREQ(LastReplayRefusal(), "");
+    EXPECT_EQ(Difference(GamePicture(), before), "");
+    PlatDeleteFile(path);
+}
+
+TEST_F(HostileReplays, AGameKeptAsideThatCannotBeReadBackIsRestoredFromMemory) {
+    ASSERT_TRUE(WriteFile(path, good));
+    const Picture before = GamePicture();
+    // Something spoils "vk2.tmp" while the replay plays.
+    static std::string aside;
+    aside = asidePath;
+    gReplayRecordPlayed = [](int, bool) { PlatWriteWholeFile(PlatResolvePath(aside), "spoilt", 6); };
+    EXPECT_TRUE(PlayReplay(path, false, false)) << LastReplayRefusal();
+    gReplayRecordPlayed = nullptr;
+    EXPECT_EQ(Difference(GamePicture(), before), "");
+    PlatDeleteFile(path);
+}
+
+TEST_F(HostileReplays, AGameThatCannotBeSavedAsideIsNotPlayedOver) {
+    ASSERT_TRUE(WriteFile(path, good));
+    const Picture before = GamePicture();
+    PlatInjectCreateFailure(1);
+    EXPECT_FALSE(PlayReplay(path, false, false));
+    PlatInjectCreateFailure(0);
+    EXPECT_NE(std::string(LastReplayRefusal()).find("could not be saved aside"), std::string::npos)
+        << LastReplayRefusal();
+    EXPECT_EQ(Difference(GamePicture(), before), "");
+    PlatDeleteFile(path);
+}
+
+TEST_F(HostileReplays, PlaybackInANetworkGameSendsNothing) {
+    ASSERT_TRUE(WriteFile(path, good));
+    gNetworkGame = 1;
+    const int32_t sent = gMessageCount;
+    EXPECT_TRUE(PlayReplay(path, false, false)) << LastReplayRefusal();
+    EXPECT_EQ(gMessageCount, sent) << "the turn change's announcement of the active unit stays here";
+    gNetworkGame = 0;
+    PlatDeleteFile(path);
 }
