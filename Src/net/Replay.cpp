@@ -20,7 +20,6 @@
 #include "world/Hooks.h"
 #include "world/Phase.h"
 #include "world/Random.h"
-#include "world/Spot.h"
 #include "world/WorldPending.h"
 #include "platform/Banned.h"
 
@@ -291,8 +290,8 @@ void ReplayClose(const char* asidePath, uint8_t localPlayer) {
         restored = gWorldHooks.loadGameImage(gAside.data(), gAside.size(), gPlay.email, nullptr, &why);
         if (!restored) DebugLog("the game kept in memory did not load either: %s \n", why.c_str());
     }
+    // The saved game holds what each side has seen: spotting again would not give the same game back.
     gLocalPlayer = localPlayer;
-    if (gActivePlayer >= 0 && gActivePlayer < 4) InitSpotting(gActivePlayer);
     DrawAllObjectsOnMap(1, 1);
     RedrawAll(true);
     DebugLog("Exit ReplayClose \n");
