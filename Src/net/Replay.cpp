@@ -205,8 +205,8 @@ Step ReadRecord(Header* h, const uint8_t** body, size_t* recordAt) {
         return Step::Refused;
     }
     if (size < 0 || size > kReplayBodyMax) {
-        Refuse("record %d (byte %zu, %s) claims a body of %d bytes; none is longer than %d", gReplayRecordCount + 1,
-               at, MessageTypeName(type), size, kReplayBodyMax);
+        Refuse("record %d (byte %zu, %s) claims a body of %d bytes; none is longer than %d", gReplayRecordCount + 1, at,
+               MessageTypeName(type), size, kReplayBodyMax);
         return Step::Refused;
     }
     if (left - kReplayHeaderSize < size_t(size)) {
@@ -240,8 +240,8 @@ Step PlayOneRecord(bool show) {
         // The saved game after it is checked before the turn step changes anything.
         std::string why;
         size_t used = 0;
-        if (!gWorldHooks.checkGameImage(gPlay.file.data() + gPlay.at, gPlay.file.size() - gPlay.at, gPlay.email,
-                                        &used, &why)) {
+        if (!gWorldHooks.checkGameImage(gPlay.file.data() + gPlay.at, gPlay.file.size() - gPlay.at, gPlay.email, &used,
+                                        &why)) {
             Refuse("the saved game after end of turn %d (record %d) is damaged: %s", gReplayTurn + 1, n, why.c_str());
             return Step::Refused;
         }

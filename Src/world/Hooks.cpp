@@ -88,14 +88,16 @@ constexpr WorldHooks kNoHooks = {
     .appendChatLine = [](const char*, int, bool) {},
     // Without the saved games nothing is written or read, and without the replay nothing is recorded.
     .writeGameImage = [](std::vector<uint8_t>&, bool, bool) { return false; },
-    .loadGameImage = [](const uint8_t*, size_t, bool, size_t*, std::string* why) {
-        if (why) *why = "no saved-game reader";
-        return false;
-    },
-    .checkGameImage = [](const uint8_t*, size_t, bool, size_t*, std::string* why) {
-        if (why) *why = "no saved-game reader";
-        return false;
-    },
+    .loadGameImage =
+        [](const uint8_t*, size_t, bool, size_t*, std::string* why) {
+            if (why) *why = "no saved-game reader";
+            return false;
+        },
+    .checkGameImage =
+        [](const uint8_t*, size_t, bool, size_t*, std::string* why) {
+            if (why) *why = "no saved-game reader";
+            return false;
+        },
     .saveGameToPath = [](const char*, bool, bool) { return false; },
     .loadGameFromPath = [](const char*, bool) { return false; },
     .lastSaveGameError = [] { return "no saved games"; },

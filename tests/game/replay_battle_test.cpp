@@ -450,13 +450,14 @@ TEST_F(HostileReplays, EachIsRefusedWithWhatIsWrongAndTheRunningGameAsItWas) {
         {"a move of slot -3", With(afterStart, withMove(moveBody.player, -3)), "refused"},
         {"a move of an empty slot", With(afterStart, withMove(moveBody.player, 97)), "refused"},
         {"an attacker of player 9",
-         With(attack->at,
-              [&] {
-                  AttackUnitBody b = attackBody;
-                  b.attacker.player = 9;
-                  return RecordOf(MSG_ATTACK_UNIT, b);
-              }(),
-              13 + sizeof attackBody),
+         With(
+             attack->at,
+             [&] {
+                 AttackUnitBody b = attackBody;
+                 b.attacker.player = 9;
+                 return RecordOf(MSG_ATTACK_UNIT, b);
+             }(),
+             13 + sizeof attackBody),
          "refused"},
         {"a move of the wrong size", With(afterStart, RecordBytes(MSG_MOVE_UNIT, 7, &moveBody, 7)), "needs 8"},
     };
