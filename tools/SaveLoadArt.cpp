@@ -185,7 +185,8 @@ Pic OkButton(Look look) {
     Pic p = Face(25, 25, look, 188);
     const int d = look == Look::Pressed ? 1 : 0;
     const bool off = look == Look::Disabled;
-    const uint8_t c = off ? uint8_t(STEEL_HI) : uint8_t(GOLD_LIGHT), edge = off ? uint8_t(STEEL_MID) : uint8_t(GOLD_DARK);
+    const uint8_t c = off ? uint8_t(STEEL_HI) : uint8_t(GOLD_LIGHT),
+                  edge = off ? uint8_t(STEEL_MID) : uint8_t(GOLD_DARK);
     Stroke(p, 5 + d, 12 + d, 9 + d, 16 + d, c, edge, !off);
     Stroke(p, 9 + d, 16 + d, 17 + d, 6 + d, c, edge, !off);
     return p;
@@ -216,7 +217,9 @@ Pic Lamp(Look look) {
     p.Disc(6, 6, 5, GOLD_MID);
     p.Set(3, 3, GOLD_LIGHT);
     p.Set(4, 2, GOLD_LIGHT);
-    const uint8_t glass = look == Look::Pressed ? uint8_t(LAMP) : look == Look::Disabled ? uint8_t(STEEL_DARK) : uint8_t(LAMP_OFF);
+    const uint8_t glass = look == Look::Pressed    ? uint8_t(LAMP)
+                          : look == Look::Disabled ? uint8_t(STEEL_DARK)
+                                                   : uint8_t(LAMP_OFF);
     p.Disc(6, 6, 3, glass);
     if (look == Look::Pressed) {
         p.Set(5, 5, LAMP_HOT);

@@ -497,7 +497,11 @@ bool WriteSaveGameImage(std::vector<uint8_t>& out, const SaveFlags& flags) {
     for (int p = 0; p < kMaxPlayers; p++)
         for (const UnitRecord& u : gUnitTable[p])
             if (u.state) Put(out, u);
-    if (flags.campaign) {
+    // The reader takes the campaign block by the file's own campaign flag: a caller's flag that disagrees with it
+    // would make a file that does not read back, so the flag of the game decides.
+    if (flags.campaign != (gIsCampaign != 0))
+        DebugLog("WriteSaveGame : campaign flag %d for a game of %d \n", flags.campaign, gIsCampaign);
+    if (gIsCampaign) {
         Put(out, gCampaignIx);
         PutBytes(out, gCampaignState, sizeof gCampaignState);
     } else if (flags.email) {

@@ -45,7 +45,7 @@ extern uint8_t gCampaignState[kCampaignStateSize];
 
 // The flags every writer and reader of one file agree on.
 struct SaveFlags {
-    bool campaign = false;    // the campaign block (written when set; read when the file's campaign flag is)
+    bool campaign = false;    // the campaign block (written and read by the game's campaign flag, which it must match)
     bool email = false;       // the e-mail block
     bool withReplay = false;  // the replay tail
 };

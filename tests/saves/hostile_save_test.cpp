@@ -170,6 +170,11 @@ TEST_F(SavedGames, ACampaignGameCarriesItsBlockAndRefusesAPathForItsCampaign) {
     std::memset(gCampaignState, 0, sizeof gCampaignState);
     ASSERT_TRUE(LoadGameImage(image.data(), image.size(), SaveFlags{}));
     EXPECT_SAME_GAME(GamePicture(), before);
+    // A caller's campaign flag that disagrees with the game's does not make a file that cannot be read back.
+    gIsCampaign = 0;
+    const std::vector<uint8_t> plain = SaveImage(SaveFlags{true});
+    EXPECT_TRUE(CheckGameImage(plain.data(), plain.size(), SaveFlags{}));
+    ASSERT_TRUE(LoadGameImage(image.data(), image.size(), SaveFlags{}));
     std::vector<uint8_t> bad = image;
     const size_t block = image.size() - kCampaignStateSize;
     std::memcpy(bad.data() + block, "../../etc/x", 12);

@@ -28,6 +28,8 @@ struct SaveLoadScreen : BattleScreen {
     void TearDown() override {
         gNetworkGame = 0;
         UseLanguage(9);
+        // The suites after this one find the save folder as the game left it.
+        for (const auto& e : fs::directory_iterator(game->dir / "save")) fs::remove(e.path());
     }
     static void ToMap() {
         StartBattle("bridgehead");
@@ -115,8 +117,8 @@ TEST_F(SaveLoadScreen, AGameSavedThroughTheScreenLoadsBackOverAChangedGame) {
     Press(gSaveLoadButtons[14]);
     ASSERT_EQ(gGameMode, STATE_MAP);
     EXPECT_EQ(gPrestige[0], 321);
-    EXPECT_EQ(GetUnit(0, 1)->strength, unit.strength);
-    EXPECT_EQ(GetUnit(0, 1)->x, unit.x);
+    EXPECT_EQ(int(GetUnit(0, 1)->strength), int(unit.strength));
+    EXPECT_EQ(int(GetUnit(0, 1)->x), int(unit.x));
     EXPECT_EQ(gBridgeBlown[0], 1);
     EXPECT_EQ(gGameMap.hexes[by][bx].roads, 0) << "the loaded game's blown bridge has no roads";
 }
@@ -260,7 +262,8 @@ TEST_F(SaveLoadScreen, TheQuitMenuAndTheScreensLookAsTheirReferencesInEachLangua
         Press(gSaveLoadButtons[1]);
         EXPECT_EQ(gSaveListChosen, 1);
         EXPECT_FALSE(gSaveLoadButtons[14].flags & HS_DISABLED) << "OK is offered for the chosen file";
-        fprintf(stderr, "OK flags %x list %p ours %p\n", gSaveLoadButtons[14].flags, (void*)gHotspotList, (void*)gSaveLoadButtons);
+        fprintf(stderr, "OK flags %x list %p ours %p\n", gSaveLoadButtons[14].flags, (void*)gHotspotList,
+                (void*)gSaveLoadButtons);
         Rest();
         CompareWithReference(std::string("load-screen-") + tag + ".bmp", Screenshot());
         Press(gSaveLoadButtons[15]);
@@ -272,7 +275,14 @@ TEST_F(SaveLoadScreen, TheEditorsSaveScreenWritesScenariosNeverSavedGames) {
     ToMap();
     const fs::path user = game->dir / "userscen";
     fs::create_directories(user);
-    for (const auto& e : fs::directory_iterator(user)) fs::remove_all(e.path());
+    // The folder holds the shipped scenarios' descriptions: only what this test makes goes afterwards.
+    struct Made {
+        fs::path folder;
+        ~Made() {
+            for (const char* name : {"stray.sav", "Mine.scn", "Mine.txt", "Mine.deu", "Mine.fra", "Mine.ply"})
+                fs::remove(folder / name);
+        }
+    } made{user};
     // A saved game lying among the user's scenarios is not offered.
     Put((user / "stray.sav").string(), "not a scenario");
     SetGameState(STATE_EDIT_SAVE, true);
@@ -286,7 +296,8 @@ TEST_F(SaveLoadScreen, TheEditorsSaveScreenWritesScenariosNeverSavedGames) {
     EXPECT_EQ(gGameMode, STATE_HEX_EDIT);
     const std::string written = Get((user / "Mine.scn").string());
     size_t units = 0;
-    for (int p = 0; p < 4; p++) units += size_t(gScenario.players[p].coreUnitCount + gScenario.players[p].scenarioUnitCount);
+    for (int p = 0; p < 4; p++)
+        units += size_t(gScenario.players[p].coreUnitCount + gScenario.players[p].scenarioUnitCount);
     EXPECT_EQ(written.size(), sizeof(ScenarioRecord) + 65 * units) << "a scenario file, not a saved game";
     EXPECT_TRUE(fs::is_empty(game->dir / "save"));
     EXPECT_FALSE(LoadGameFromPath((user / "Mine.scn").c_str(), false, true)) << "nor is it read as one";
@@ -306,4 +317,41 @@ TEST_F(SaveLoadScreen, TheEditorsSaveScreenWritesScenariosNeverSavedGames) {
     EXPECT_EQ(Get((user / "Mine.scn").string()).size(), written.size());
     EXPECT_TRUE(fs::is_empty(game->dir / "save"));
     SetGameState(STATE_MAP, true);
+}
+
+TEST_F(SaveLoadScreen, TheListSortsBattlesAndCampaignsTogetherAndScrollingDropsTheChoice) {
+    ToMap();
+    SaveAs("Meuse", "Good");
+    const std::string image = Get(SaveFile("Meuse.sav"));
+    fs::remove(SaveFile("Meuse.sav"));
+    for (const char* name : {"b.sav", "A.csv", "c.sav", "d.csv", "e.sav", "f.sav", "!first.sav", "g.eml"})
+        Put(SaveFile(name), image);
+    OpenQuitMenu();
+    Choose(1);
+    ASSERT_EQ(gGameMode, STATE_LOAD);
+    const char* sorted[] = {"!first.sav", "A.csv", "b.sav", "c.sav", "d.csv", "e.sav", "f.sav"};
+    ASSERT_EQ(gSaveListCount, 7) << "the e-mail file is not offered outside an e-mail game";
+    for (int i = 0; i < 7; i++) EXPECT_STREQ(gSaveList[i].file.name, sorted[i]) << i;
+    Press(gSaveLoadButtons[1]);
+    ASSERT_EQ(gSaveListChosen, 1);
+    Press(gSaveLoadButtons[6]);
+    EXPECT_EQ(gSaveListFirst, 1);
+    EXPECT_EQ(gSaveListChosen, -1) << "moving the list drops the choice";
+    EXPECT_TRUE(gSaveLoadButtons[14].flags & HS_DISABLED);
+    Press(gSaveLoadButtons[6]);
+    Press(gSaveLoadButtons[6]);
+    EXPECT_EQ(gSaveListFirst, 2) << "five rows stay filled";
+    EXPECT_EQ(gSaveLoadButtons[7].y2, 195) << "the thumb stands at the bottom of its track";
+    Press(gSaveLoadButtons[5]);
+    EXPECT_EQ(gSaveListFirst, 1);
+    Press(gSaveLoadButtons[15]);
+
+    // Saving lists the new-file row first, whatever sorts before it.
+    OpenQuitMenu();
+    Choose(2);
+    ASSERT_EQ(gGameMode, STATE_SAVE);
+    EXPECT_TRUE(gSaveList[0].newFile);
+    EXPECT_STREQ(gSaveList[1].file.name, "!first.sav");
+    Press(gSaveLoadButtons[15]);
+    EXPECT_EQ(gGameMode, STATE_MAP);
 }
