@@ -343,12 +343,11 @@ TEST_F(ReplayBattle, AHotSeatBattlePlayedBackIsTheRecordedOneAfterEveryTurnAndAt
 
 namespace {
 std::vector<uint8_t> RecordBytes(int type, int size, const void* body, size_t bodyBytes) {
-    std::vector<uint8_t> r(13, 0);
+    std::vector<uint8_t> r(13 + bodyBytes, 0);
     const int16_t t = int16_t(type), n = int16_t(size);
-    std::memcpy(&r[0], &t, 2);
-    std::memcpy(&r[2], &n, 2);
-    const auto* b = static_cast<const uint8_t*>(body);
-    r.insert(r.end(), b, b + bodyBytes);
+    std::memcpy(r.data(), &t, 2);
+    std::memcpy(r.data() + 2, &n, 2);
+    if (bodyBytes) std::memcpy(r.data() + 13, body, bodyBytes);
     return r;
 }
 template <class Body>
