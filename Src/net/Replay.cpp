@@ -391,8 +391,8 @@ bool AppendReplayToSave(std::vector<uint8_t>& out) {
     if (gReplayBroken) return true;
     const char* path = CurrentReplayPath();
     DebugLog("SAVE THIS STUFF = %s \n", path);
-    // No replay recorded yet gives an empty one.
-    if (!PlatFileExists(path)) return gReplayRecordFill == 0;
+    // No replay file (none recorded yet, or it went) gives an empty one: the save itself must not fail for it.
+    if (!PlatFileExists(path)) return true;
     if (!FlushReplayBuffer()) return false;
     if (!PlatReadWholeFile(PlatResolvePath(path), out) || out.size() > kReplayFileMax) {
         out.clear();

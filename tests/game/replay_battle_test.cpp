@@ -516,3 +516,38 @@ TEST_F(HostileReplays, PlaybackInANetworkGameSendsNothing) {
     gNetworkGame = 0;
     PlatDeleteFile(path);
 }
+
+TEST_F(ReplayBattle, ASavedGameCarriesItsReplayAndRecordingGoesOnInTheOneTakenOutOfIt) {
+    Begin("bridgehead", 11, false);
+    if (HasFatalFailure()) return;
+    PlayAndRecord(false, 3);
+    char saved[260], last[260];
+    MakeSavePath("replay-tail.sav", saved);
+    MakeWritablePath(kLastReplayFile, last);
+    ASSERT_TRUE(SaveGameToPath(saved, false, false, true)) << LastSaveGameError();
+    const std::vector<uint8_t> tail = ReadFile(replayPath.c_str());
+    ASSERT_GT(tail.size(), 13u);
+    // Another battle, with a replay of its own, then the saved one loaded.
+    Start("coast");
+    NewReplay();
+    ASSERT_TRUE(LoadGameFromPath(saved, false, true)) << LastSaveGameError();
+    EXPECT_FALSE(PlatFileExists(replayPath)) << "the other battle's replay is gone";
+    EXPECT_EQ(ReadFile(last), tail);
+    EXPECT_EQ(PlatResolvePath(gReplayFileName), PlatResolvePath(last));
+    // The battle goes on, recorded after what the saved game brought.
+    for (int s = 0; s < kMaxUnits && !Decided(); s++) PlayUnit(gActivePlayer, s);
+    const std::string now = BattleState();
+    ASSERT_TRUE(FlushReplayBuffer());
+    const std::vector<uint8_t> grown = ReadFile(last);
+    ASSERT_GT(grown.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), grown.begin()));
+    Seen seen;
+    gSeen = &seen;
+    gReplayRecordPlayed = Watch;
+    EXPECT_TRUE(PlayReplay(last, false, false)) << LastReplayRefusal();
+    gReplayRecordPlayed = nullptr;
+    gSeen = nullptr;
+    EXPECT_EQ(WhereDiffers(seen.last, now), "") << "the replay ends where the battle stands";
+    EXPECT_EQ(BattleState(), now);
+    PlatDeleteFile(saved);
+}
