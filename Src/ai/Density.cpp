@@ -28,10 +28,11 @@ int OwnClass(const UnitRecord& unit) {
     return id > 0 && id < kMaxEquipment && id < gNumEquipment ? gEquipment[id].equipClass : 0;
 }
 
-uint16_t& Count(int half, int x, int y) { return gMoveGrid[y][x].half[half].state; }
+MoveGridHalf& Cell(int half, int x, int y) { return gMoveGrid[y][x].half[half]; }
+int Count(int half, int x, int y) { return Cell(half, x, y).state; }
 
 void Bump(int half, int x, int y) {
-    if (OnTheMap(x, y)) Count(half, x, y)++;
+    if (OnTheMap(x, y)) Cell(half, x, y).state++;
 }
 
 // The unit's hex and every hex within two steps: each neighbour, then from it one more step the same way and one
@@ -92,7 +93,7 @@ void BuildAiDensityMaps(int player) {
     if (player < 0 || player >= kMaxPlayers || !gPlayerSlots[player].active) return;
     gEnemyClusterCount = gFriendlyClusterCount = 0;
     for (int y = 0; y < Height(); y++)
-        for (int x = 0; x < Width(); x++) Count(kEnemyHalf, x, y) = Count(kFriendlyHalf, x, y) = 0;
+        for (int x = 0; x < Width(); x++) Cell(kEnemyHalf, x, y).state = Cell(kFriendlyHalf, x, y).state = 0;
     const int side = gPlayerSlots[player].side;
     for (int p = 0; p < kMaxPlayers; p++) {
         if (!gPlayerSlots[p].active) continue;

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "net/Net.h"
-#include "net/ReplayPending.h"
+#include "net/Replay.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "saves/Saves.h"

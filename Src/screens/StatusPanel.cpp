@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "net/ReplayStatePending.h"
+#include "net/Replay.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "saves/CampaignPending.h"

@@ -64,13 +64,4 @@ struct AttackWorld : Battlefield {
         for (int i = 0; i < gRuleMessageCount; i++) n += gRuleMessages[i].type == type;
         return n;
     }
-    // Whether the movement routines have landed (the placeholders leave a unit asked to move where it is). The
-    // probe leaves its traces, so the caller starts its world afresh afterwards.
-    bool MovementLanded() {
-        UnitRecord* u = Place(0, 99, EQ_INF, 2, 2);
-        const bool moved = AiMoveUnitTo(u, 2, 3) && u->y == 3;
-        TearDown();
-        SetUp();
-        return moved;
-    }
 };

@@ -317,7 +317,9 @@ TEST_F(AttackChoice, AnAttackPositionIsNotSoughtForGunsFortsOrUnitsThatCannotMov
         FindAttackPosition(u, 0);
         // A position found costs an action even before the move.
         EXPECT_EQ(gAiActionBudget < kAiTurnBudget, k.sought);
-        if (!k.sought) EXPECT_EQ(std::memcmp(&before, u, sizeof before), 0);
+        if (!k.sought) {
+            EXPECT_EQ(std::memcmp(&before, u, sizeof before), 0);
+        }
         EXPECT_EQ(AttackMessages(), 0);
     }
 }
@@ -335,14 +337,13 @@ TEST_F(AttackChoice, TheSearchForAPositionLeavesTheLiveUnitAlone) {
 }
 
 TEST_F(AttackChoice, TheUnitMovesToTheFirstBestTrialHexAndStrikesFromThere) {
-    if (!MovementLanded()) GTEST_SKIP() << "the computer's movement routines have not landed";
     // From (4, 5) with three moves the hexes beside the truck at (8, 5) are (7, 4) and (7, 5) in column 7;
     // every trial grades alike on open ground, so the first in the scan (columns, then rows) wins.
     UnitRecord* u = Place(0, 0, EQ_INF, 4, 5);
     UnitRecord* t = Place(1, 0, EQ_TRUCK, 8, 5);
     EXPECT_EQ(FindAttackPosition(u, 0), t);
-    EXPECT_EQ(u->x, 7);
-    EXPECT_EQ(u->y, 4);
+    EXPECT_EQ(+u->x, 7);
+    EXPECT_EQ(+u->y, 4);
     EXPECT_EQ(gAiActionBudget, kAiTurnBudget - 2);  // the move, and one more for the position
 }
 
@@ -388,9 +389,9 @@ TEST_F(AttackChoice, AnOverrunningTankIsReadyAgainAfterAttackingEverything) {
         Place(1, 1, EQ_TARGET, 15, 10);                                      // the battle goes on
         AiAttackAll(0);
         EXPECT_EQ(AttackMessages(), 1);
-        EXPECT_LT(d->state, 2);
-        EXPECT_EQ(tank->flags & (UNIT_DONE | UNIT_ATTACKED | UNIT_OVERRUN), 0u);
-        EXPECT_NE(tank->flags & UNIT_MAY_ATTACK, 0u);
+        EXPECT_LT(+d->state, 2);
+        EXPECT_EQ(+tank->flags & (UNIT_DONE | UNIT_ATTACKED | UNIT_OVERRUN), 0u);
+        EXPECT_NE(+tank->flags & UNIT_MAY_ATTACK, 0u);
         EXPECT_EQ((tank->flags & UNIT_MOVED) != 0, moves == 0);
         EXPECT_EQ((tank->flags & UNIT_MAY_ACT) != 0, moves > 0);
     }
@@ -440,7 +441,6 @@ TEST_F(AttackChoice, BothPhasesStopAfterTheUnitThatFindsTheBattleDecided) {
 }
 
 TEST_F(AttackChoice, TheSearchLooksOnFootAndPutsTheUnitBackOnItsTruck) {
-    if (!MovementLanded()) GTEST_SKIP() << "the computer's movement routines have not landed";
     Margins(0, kNoFire);
     UnitRecord* u = Place(0, 0, EQ_INF, 5, 5);
     u->organicTransport = EQ_TRUCK;

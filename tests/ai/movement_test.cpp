@@ -198,7 +198,7 @@ TEST_F(AiWorld, WithdrawalCostsTheAttemptToFireAndTheMoveButNothingAfterAnAttack
         EXPECT_EQ(Messages(MSG_T_MOVE), 1);
         // Out of the narrow box of the enemy at (5, 3): more than two columns or rows away.
         EXPECT_TRUE(u->x < 3 || u->x > 7 || u->y > 5) << u->x << ',' << u->y;
-        EXPECT_NE(u->flags & UNIT_MOVED, 0u);
+        EXPECT_NE(+u->flags & UNIT_MOVED, 0u);
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(AiWorld, PlainMovesCostOneActionEachAndDismountFirst) {
     UnitRecord* rider = Rider(5, 5);
     ClearRuleMessages();
     EXPECT_TRUE(AiMoveUnitTo(rider, 6, 6));
-    EXPECT_EQ(rider->currentEquipment, EQ_RIFLES);
+    EXPECT_EQ(+rider->currentEquipment, EQ_RIFLES);
     EXPECT_EQ(Messages(MSG_T_CHANGE_MOUNT), 1);
     EXPECT_EQ(Messages(MSG_T_MOVE), 1);
     EXPECT_EQ(gAiActionBudget, 99);
@@ -263,7 +263,7 @@ TEST_F(AiWorld, SwitchingToTheEquipmentInUseDoesNothing) {
     EXPECT_EQ(Messages(MSG_T_CHANGE_MOUNT), 0);
     // The other slot still switches.
     AiSwitchMount(u, 0, true);
-    EXPECT_EQ(u->currentEquipment, EQ_RIFLES);
+    EXPECT_EQ(+u->currentEquipment, EQ_RIFLES);
     EXPECT_EQ(Messages(MSG_T_CHANGE_MOUNT), 1);
 
     // Through a move onto a target: a rider that has attacked keeps its truck and asks for it again.
@@ -284,7 +284,7 @@ TEST_F(AiWorld, ApproachStepsNearerAndMountsForTheRide) {
     u->ammo = 0;
     ClearRuleMessages();
     ASSERT_TRUE(AiMoveTowardTarget(u));
-    EXPECT_EQ(u->currentEquipment, EQ_TRUCK);
+    EXPECT_EQ(+u->currentEquipment, EQ_TRUCK);
     EXPECT_EQ(Messages(MSG_T_CHANGE_MOUNT), 1);
     // The hexes are those reachable on foot (3 moves) even for the mounted search; scanning east from column 11
     // with rows ascending, (6, 6) is the first at the smallest approximate distance, 11.

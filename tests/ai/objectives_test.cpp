@@ -50,26 +50,15 @@ struct Objectives : RulesWorld {
         ASSERT_EQ(count, int(want.size()));
         int i = 0;
         for (const AiCluster& c : want) {
-            EXPECT_EQ(list[i].x, c.x) << i;
-            EXPECT_EQ(list[i].y, c.y) << i;
+            EXPECT_EQ(+list[i].x, +c.x) << i;
+            EXPECT_EQ(+list[i].y, +c.y) << i;
             EXPECT_EQ(list[i].density, c.density) << i;
             i++;
         }
     }
     static int SurfacePlayerAt(int x, int y) { return GetOccupancyLayer(x, y, 0)[0]; }
     static bool At(const UnitRecord* u, int x, int y) { return u->state >= 2 && u->x == x && u->y == y; }
-    // The phases move units through the computer's movement; until it moves units for real, the tests of what
-    // the moves achieve wait for it. The trial runs in a world of its own, thrown away after.
-    bool MovementMovesUnits() {
-        UnitRecord* u = Put(0, EQ_RIFLES, 2, 2);
-        const bool moved = AiMoveUnitTo(u, 2, 3) && At(u, 2, 3);
-        TearDown();
-        SetUp();
-        return moved;
-    }
 };
-#define NEEDS_AI_MOVEMENT() \
-    if (!MovementMovesUnits()) GTEST_SKIP() << "the computer's movement does not move units yet"
 
 TEST_F(Objectives, HexClassificationByOwnerSideAndBits) {
     SetPlayerSlot(2, 0, 0);  // an ally of player 0
@@ -116,7 +105,7 @@ TEST_F(Objectives, InsertionKeepsScoreOrderAndEntryOrderAmongEquals) {
     ASSERT_EQ(gAiObjectiveCount, 4);
     const int want[4][3] = {{2, 2, 3}, {4, 4, 3}, {3, 3, 2}, {1, 1, 1}};
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(gAiObjectives[i].x, want[i][0]) << i;
+        EXPECT_EQ(+gAiObjectives[i].x, want[i][0]) << i;
         EXPECT_EQ(gAiObjectives[i].score, want[i][2]) << i;
         EXPECT_EQ(gAiObjectives[i].nearestEnemy, 255) << i;
         EXPECT_EQ(gAiObjectives[i].wanted + gAiObjectives[i].assigned + gAiObjectives[i].enemyCount, 0) << i;
@@ -132,17 +121,17 @@ TEST_F(Objectives, AFullListTakesOnlyAHigherScore) {
     for (int i = 0; i < kMaxAiObjectives; i++) ASSERT_EQ(InsertAiObjective(1 + i % 15, 1 + i / 15, 3, 0), i);
     EXPECT_EQ(InsertAiObjective(17, 5, 3, 0), kMaxAiObjectives);
     EXPECT_EQ(gAiObjectiveCount, kMaxAiObjectives);
-    EXPECT_EQ(gAiObjectives[29].x, 15);
-    EXPECT_EQ(gAiObjectives[29].y, 2);
+    EXPECT_EQ(+gAiObjectives[29].x, 15);
+    EXPECT_EQ(+gAiObjectives[29].y, 2);
 
     gAiObjectiveCount = 0;
     for (int i = 0; i < kMaxAiObjectives; i++) InsertAiObjective(1 + i % 15, 1 + i / 15, 1, 0);
     EXPECT_EQ(InsertAiObjective(17, 5, 3, 0), 0);
     EXPECT_EQ(gAiObjectiveCount, kMaxAiObjectives);
-    EXPECT_EQ(gAiObjectives[0].x, 17);
+    EXPECT_EQ(+gAiObjectives[0].x, 17);
     // The old 29th entry (14, 2) is now last; the old last (15, 2) is gone.
-    EXPECT_EQ(gAiObjectives[29].x, 14);
-    EXPECT_EQ(gAiObjectives[29].y, 2);
+    EXPECT_EQ(+gAiObjectives[29].x, 14);
+    EXPECT_EQ(+gAiObjectives[29].y, 2);
 }
 
 TEST_F(Objectives, TheMapIsScannedColumnByColumnIntoTheCappedList) {
@@ -154,17 +143,17 @@ TEST_F(Objectives, TheMapIsScannedColumnByColumnIntoTheCappedList) {
     Bit(5, 5, 17);
     FindAiObjectives(0);
     ASSERT_EQ(gAiObjectiveCount, kMaxAiObjectives);
-    EXPECT_EQ(gAiObjectives[0].x, 19);
-    EXPECT_EQ(gAiObjectives[0].y, 14);
+    EXPECT_EQ(+gAiObjectives[0].x, 19);
+    EXPECT_EQ(+gAiObjectives[0].y, 14);
     EXPECT_EQ(gAiObjectives[0].score, 3);
-    EXPECT_EQ(gAiObjectives[1].x, 0);
-    EXPECT_EQ(gAiObjectives[1].y, 0);
-    EXPECT_EQ(gAiObjectives[15].x, 0);
-    EXPECT_EQ(gAiObjectives[15].y, 14);
-    EXPECT_EQ(gAiObjectives[16].x, 1);
-    EXPECT_EQ(gAiObjectives[16].y, 0);
-    EXPECT_EQ(gAiObjectives[29].x, 1);
-    EXPECT_EQ(gAiObjectives[29].y, 13);
+    EXPECT_EQ(+gAiObjectives[1].x, 0);
+    EXPECT_EQ(+gAiObjectives[1].y, 0);
+    EXPECT_EQ(+gAiObjectives[15].x, 0);
+    EXPECT_EQ(+gAiObjectives[15].y, 14);
+    EXPECT_EQ(+gAiObjectives[16].x, 1);
+    EXPECT_EQ(+gAiObjectives[16].y, 0);
+    EXPECT_EQ(+gAiObjectives[29].x, 1);
+    EXPECT_EQ(+gAiObjectives[29].y, 13);
 }
 
 TEST_F(Objectives, ClusterListsReplaceInPlaceWithinFiveAndKeepTheDensest) {
@@ -294,8 +283,8 @@ TEST_F(Objectives, DefendersAreTakenFromTheHexAndItsNeighboursByPriority) {
     EXPECT_EQ(o.units[2], tank);
     for (UnitRecord* u : {at, rifles, tank}) {
         EXPECT_EQ(u->aiOrder, AI_ORDER_HOLD);
-        EXPECT_EQ(u->aiTargetX, 10);
-        EXPECT_EQ(u->aiTargetY, 6);
+        EXPECT_EQ(+u->aiTargetX, 10);
+        EXPECT_EQ(+u->aiTargetY, 6);
     }
     EXPECT_EQ(recon->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(enemy->aiOrder, AI_ORDER_NONE);
@@ -347,7 +336,7 @@ TEST_F(Objectives, ReinforcementsAreTheNearestWithinReachByTheStagesTables) {
     EXPECT_EQ(rifles->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(at->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(enemy->aiOrder, AI_ORDER_NONE);
-    EXPECT_EQ(guns->aiTargetX, 10);
+    EXPECT_EQ(+guns->aiTargetX, 10);
 
     // A filled objective held only weakly takes one more of value 4 or more by its own table.
     gAiObjectiveCount = 0;
@@ -386,10 +375,10 @@ TEST_F(Objectives, PlanningTiesNeighboursFirstThenTheNearestInReach) {
     const AiObjective& victory = gAiObjectives[0];
     const AiObjective& supply = gAiObjectives[1];
     const AiObjective& plain = gAiObjectives[2];
-    EXPECT_EQ(victory.x, 10);
-    EXPECT_EQ(supply.x, 5);
+    EXPECT_EQ(+victory.x, 10);
+    EXPECT_EQ(+supply.x, 5);
     EXPECT_EQ(+supply.heldSupply, 1);
-    EXPECT_EQ(plain.x, 15);
+    EXPECT_EQ(+plain.x, 15);
     EXPECT_EQ(victory.nearestEnemy, 6);
     EXPECT_EQ(victory.enemyCount, 0);
     EXPECT_EQ(supply.nearestEnemy, 4);
@@ -404,7 +393,7 @@ TEST_F(Objectives, PlanningTiesNeighboursFirstThenTheNearestInReach) {
     EXPECT_EQ(victory.units[1], rifles);
     ASSERT_EQ(supply.assigned, 1);
     EXPECT_EQ(supply.units[0], trucked);
-    EXPECT_EQ(trucked->aiTargetX, 5);
+    EXPECT_EQ(+trucked->aiTargetX, 5);
     EXPECT_EQ(plain.assigned, 0);
     EXPECT_EQ(tank->aiOrder, AI_ORDER_NONE);
     EXPECT_EQ(enemy->aiOrder, AI_ORDER_NONE);
@@ -478,7 +467,7 @@ TEST_F(Objectives, PickUnitForHexTakesTheBestThatCanReachIt) {
         EXPECT_EQ(PickUnitForHex(list, gOpenTerrainPriority, 2, nullptr, 10, 7), 1);
         // The probe leaves the unit's own record as it was.
         EXPECT_EQ(+trucked->movesLeft, 3);
-        EXPECT_EQ(trucked->currentEquipment, EQ_RIFLES);
+        EXPECT_EQ(+trucked->currentEquipment, EQ_RIFLES);
     }
 }
 
@@ -489,7 +478,7 @@ TEST_F(Objectives, PickUnitForHexSeesPastTheExcludedHolderAndLeavesTheGridWhole)
     EXPECT_EQ(PickUnitForHex(list, gOpenTerrainPriority, 1, nullptr, 10, 7), kNoIndex);  // a friend stands there
     EXPECT_EQ(PickUnitForHex(list, gOpenTerrainPriority, 1, holder, 10, 7), 0);
     EXPECT_EQ(SurfacePlayerAt(10, 7), 0);
-    EXPECT_EQ(GetOccupancyLayer(10, 7, 0)[1], holder->slot);
+    EXPECT_EQ(GetOccupancyLayer(10, 7, 0)[1], +holder->slot);
 
     // A tied unit that has since left the map is not picked, whatever the grid last held.
     UnitRecord* gone = Put(0, EQ_AT, 10, 8);
@@ -558,7 +547,6 @@ TEST_F(Objectives, DefendersTopUpAResupplyingHolderOnlyWhenTheStatusCallsForIt) 
 }
 
 TEST_F(Objectives, DefendersMoveTheBestOwnTiedUnitOntoAnEmptyObjective) {
-    NEEDS_AI_MOVEMENT();
     SetPlayerSlot(2, 0, 0);
     UnitRecord* allyAt = Put(2, EQ_AT, 11, 7);      // the ally's best unit, next to the hex: not the computer's to move
     UnitRecord* tank = Put(0, EQ_PANZER, 10, 11);   // open 3, 4 away
@@ -575,7 +563,6 @@ TEST_F(Objectives, DefendersMoveTheBestOwnTiedUnitOntoAnEmptyObjective) {
 }
 
 TEST_F(Objectives, DefendersSwapAResupplyingHolderThatCannotBeToppedUp) {
-    NEEDS_AI_MOVEMENT();
     gPrestige[0] = 0;  // no replacements to buy
     UnitRecord* holder = Put(0, EQ_RECON, 10, 7);
     holder->strength = 5;
@@ -590,7 +577,6 @@ TEST_F(Objectives, DefendersSwapAResupplyingHolderThatCannotBeToppedUp) {
 }
 
 TEST_F(Objectives, ReinforcementsReplaceAWeakerHolderAndSpareAnEqualOne) {
-    NEEDS_AI_MOVEMENT();
     // Open terrain: antitank 5, infantry 4, tank 3.
     UnitRecord* tank = Put(0, EQ_PANZER, 10, 7);
     UnitRecord* at = Put(0, EQ_AT, 12, 8);
@@ -609,7 +595,6 @@ TEST_F(Objectives, ReinforcementsReplaceAWeakerHolderAndSpareAnEqualOne) {
 }
 
 TEST_F(Objectives, CaptureWalksIntoEmptyEnemyHexesFromTheBoxAroundThem) {
-    NEEDS_AI_MOVEMENT();
     Owner(10, 7, 2);                                // the enemy's, empty: a prize of score 1
     UnitRecord* tank = Put(0, EQ_PANZER, 4, 7);     // could drive there and is scanned first, but is outside the box
     UnitRecord* rifles = Put(0, EQ_RIFLES, 10, 9);  // inside, 2 away

@@ -198,8 +198,8 @@ TEST_F(Orders, TargetsByStanceWithClustersAndTheirCap) {
     BuildAiTargets(0);
     ASSERT_EQ(gAiTargetCount, 30);
     // Columns outer: 0 and 1 give 4, column 2 three with (2,2), 3..12 twenty-one with (12,12), then (13,0), (13,1).
-    EXPECT_EQ(gAiTargets[29].x, 13);
-    EXPECT_EQ(gAiTargets[29].y, 1);
+    EXPECT_EQ(+gAiTargets[29].x, 13);
+    EXPECT_EQ(+gAiTargets[29].y, 1);
 }
 
 TEST_F(Orders, TargetsBehindFourTiedUnitsArePruned) {

@@ -80,11 +80,11 @@ TEST_F(Purchase, BuysPlacesAndTiesOneUnitToAShortSupplySource) {
     const auto bought = Bought();
     ASSERT_EQ(bought.size(), 1u);
     UnitRecord* u = bought[0];
-    EXPECT_EQ(u->ownEquipment, EQ_AT);  // open ground, weakly held, first pass
+    EXPECT_EQ(+u->ownEquipment, EQ_AT);  // open ground, weakly held, first pass
     EXPECT_EQ(u->player, 0);
-    EXPECT_EQ(u->state, 2);
-    EXPECT_EQ(u->x, 8);
-    EXPECT_EQ(u->y, 6);
+    EXPECT_EQ(+u->state, 2);
+    EXPECT_EQ(+u->x, 8);
+    EXPECT_EQ(+u->y, 6);
     EXPECT_EQ(u->aiOrder, AI_ORDER_HOLD);
     EXPECT_TRUE(TargetIs(u, 8, 6));
     // The purchase message does not carry the nation: the unit keeps the country its creation gave it.
@@ -113,8 +113,8 @@ TEST_F(Purchase, AntitankOnOpenGroundFirstThenInfantryCloseGroundInfantry) {
     EXPECT_EQ(GetUnitClass(open.units[1]), CLASS_INFANTRY);
     EXPECT_EQ(GetUnitClass(close.units[0]), CLASS_INFANTRY);
     // The second unit stands beside the first, on the first neighbour (north).
-    EXPECT_EQ(open.units[1]->x, 4);
-    EXPECT_EQ(open.units[1]->y, 3);
+    EXPECT_EQ(+open.units[1]->x, 4);
+    EXPECT_EQ(+open.units[1]->y, 3);
     EXPECT_EQ(Bought().size(), 3u);
     EXPECT_EQ(gPrestige[0], 2000 - 240 - 120 - 120);
 }
@@ -145,7 +145,7 @@ TEST_F(Purchase, StrongestAffordableModelWithTiesToTheCheaper) {
         const auto bought = Bought();
         ASSERT_EQ(bought.size(), r.want ? 1u : 0u) << r.prestige;
         if (r.want) {
-            EXPECT_EQ(bought[0]->ownEquipment, r.want)
+            EXPECT_EQ(+bought[0]->ownEquipment, r.want)
                 << r.prestige << " " << r.riflesSoft << r.glidersSoft << r.parasSoft;
         }
     }
@@ -175,8 +175,8 @@ TEST_F(Purchase, TowedGunGetsATruckOnlyWhenTheRestPaysForIt) {
         AiPurchaseUnits(0);
         const auto bought = Bought();
         ASSERT_EQ(bought.size(), 1u) << r.prestige;
-        EXPECT_EQ(bought[0]->ownEquipment, r.equipment) << r.prestige;
-        EXPECT_EQ(bought[0]->organicTransport, r.truck) << r.prestige;
+        EXPECT_EQ(+bought[0]->ownEquipment, r.equipment) << r.prestige;
+        EXPECT_EQ(+bought[0]->organicTransport, r.truck) << r.prestige;
         EXPECT_EQ(gPrestige[0], r.left) << r.prestige;
         EXPECT_EQ(Messages(MSG_T_PURCHASE), 1) << r.prestige;
     }
@@ -189,7 +189,7 @@ TEST_F(Purchase, TowedGunGetsATruckOnlyWhenTheRestPaysForIt) {
     Objective(8, 6, 1);
     AiPurchaseUnits(0);
     ASSERT_EQ(Bought().size(), 1u);
-    EXPECT_EQ(Bought()[0]->organicTransport, EQ_TRACTOR);
+    EXPECT_EQ(+Bought()[0]->organicTransport, EQ_TRACTOR);
     EXPECT_EQ(gPrestige[0], 330 - 240 - 72);
 }
 
@@ -206,8 +206,8 @@ TEST_F(Purchase, OccupiedObjectiveHexPlacesOnTheFirstFreePassableNeighbour) {
     Put(0, EQ_FIGHTER, 8, 6);
     AiPurchaseUnits(0);
     ASSERT_EQ(Bought().size(), 1u);
-    EXPECT_EQ(Bought()[0]->x, 8);
-    EXPECT_EQ(Bought()[0]->y, 6);
+    EXPECT_EQ(+Bought()[0]->x, 8);
+    EXPECT_EQ(+Bought()[0]->y, 6);
 
     ClearUnitTable();
     gPrestige[0] = 300;
@@ -217,8 +217,8 @@ TEST_F(Purchase, OccupiedObjectiveHexPlacesOnTheFirstFreePassableNeighbour) {
     Put(1, EQ_RIFLES, around[1].first, around[1].second);       // taken
     AiPurchaseUnits(0);
     ASSERT_EQ(Bought().size(), 1u);
-    EXPECT_EQ(Bought()[0]->x, around[2].first);
-    EXPECT_EQ(Bought()[0]->y, around[2].second);
+    EXPECT_EQ(+Bought()[0]->x, around[2].first);
+    EXPECT_EQ(+Bought()[0]->y, around[2].second);
     EXPECT_TRUE(TargetIs(Bought()[0], around[2].first, around[2].second));
 
     // Every neighbour blocked: nothing is bought, nothing paid, nothing sent.
@@ -275,7 +275,6 @@ TEST_F(Purchase, EverySourceVariantDrawsItsClassFromItsOwnTable) {
 }
 
 TEST_F(Purchase, StronglyHeldSourceDrawsItsClassFromTheDice) {
-    if (gCloseTerrainPriority[CLASS_INFANTRY] == 0) GTEST_SKIP() << "the objective tables are not built here";
     gEquipment[EQ_RIFLES].prestigeCost = 10;
     gEquipment[EQ_PANZER].prestigeCost = 10;
     gEquipment[EQ_AT].prestigeCost = 10;

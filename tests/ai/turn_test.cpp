@@ -105,11 +105,11 @@ TEST_F(AiTurn, UnitsRidingTheirTrucksAreDismountedBeforeAnyPlanning) {
     ClearRuleMessages();
     RunAiTurn(0);
     // Later phases may mount them again; the turn's first messages are the three dismounts, in slot order.
-    EXPECT_EQ(enemyRider->currentEquipment, EQ_TRUCK);
+    EXPECT_EQ(+enemyRider->currentEquipment, EQ_TRUCK);
     ASSERT_GE(gRuleMessageCount, 3);
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(gRuleMessages[i].type, MSG_T_CHANGE_MOUNT);
-        EXPECT_EQ(gRuleMessages[i].slot, riders[i]->slot);
+        EXPECT_EQ(+gRuleMessages[i].slot, +riders[i]->slot);
         EXPECT_EQ(gRuleMessages[i].a, 0);
         EXPECT_EQ(gRuleMessages[i].b, EQ_RIFLES);
     }
@@ -128,7 +128,7 @@ TEST_F(AiTurn, AnInactiveOrUnknownPlayerPlaysNothing) {
         EXPECT_EQ(gActiveUnit, -1);  // the selection is cleared first
         EXPECT_EQ(gAiActionBudget, 7);
         EXPECT_EQ(gRuleMessageCount, 0);
-        EXPECT_EQ(rider->currentEquipment, EQ_TRUCK);
+        EXPECT_EQ(+rider->currentEquipment, EQ_TRUCK);
     }
 }
 

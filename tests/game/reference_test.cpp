@@ -46,6 +46,10 @@ struct Battlefield : ::testing::Test {
     static void SetUpTestSuite() {
         InstallFloorHooks();
         game = new GameFolder;
+        // The folder goes when the program ends; left behind, one per test process fills the disk.
+        std::atexit([] {
+            if (chdir("/") == 0) delete game;
+        });
         PlatSetProgramFolder(game->dir.path);
         if (chdir(game->dir.path.c_str()) != 0) return;
         PlatOptions options;

@@ -12,7 +12,7 @@
 #include "net/Executors.h"
 #include "net/Messages.h"
 #include "net/MessagesPending.h"
-#include "net/ReplayPending.h"
+#include "net/Replay.h"
 #include "world/Combat.h"
 #include "world/CompleteMove.h"
 #include "world/Hooks.h"

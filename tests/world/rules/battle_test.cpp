@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "RulesDriver.h"
 #include "RulesFixture.h"
 #include "world/DefaultData.h"
 #include "TempDir.h"
@@ -19,106 +20,7 @@
 #include "world/Support.h"
 #include "world/Transport.h"
 
-namespace {
-struct Tally {
-    int moves = 0, attacks = 0, captures = 0, resupplies = 0, replacements = 0, destroyed = 0;
-};
-
-UnitRecord* FirstTarget(UnitRecord* u) {
-    const int range = GetUnitRange(u);
-    for (int p = 0; p < 4; p++) {
-        if (!gPlayerSlots[p].active || gPlayerSlots[p].side == u->side) continue;
-        for (UnitRecord& e : gUnitTable[p]) {
-            if (e.state < 2 || !IsUnitVisible(&e)) continue;
-            const int d = GetHexDistance(u->x, u->y, e.x, e.y);
-            if (d <= (range < 1 ? 1 : range) && CanAttack(u, &e, d, true, false, false)) return &e;
-        }
-    }
-    return nullptr;
-}
-
-// Where the unit heads: the nearest of its side's victory hexes it does not hold, else the nearest enemy.
-bool PickGoal(const UnitRecord* u, int* gx, int* gy) {
-    int best = 1 << 30;
-    const int side = u->side;
-    for (int i = 0; i < gVictoryHexCount[side]; i++) {
-        const VictoryHex& v = gVictoryHexes[side][i];
-        if (GetPlayerSide(GetHexOwner(v.vhX, v.vhY)) == side) continue;
-        const int d = GetHexDistance(u->x, u->y, v.vhX, v.vhY);
-        if (d < best) best = d, *gx = v.vhX, *gy = v.vhY;
-    }
-    if (best < (1 << 30)) return true;
-    for (int p = 0; p < 4; p++)
-        for (const UnitRecord& e : gUnitTable[p]) {
-            if (e.state < 2 || e.side == side || !gPlayerSlots[p].active) continue;
-            const int d = GetHexDistance(u->x, u->y, e.x, e.y);
-            if (d < best) best = d, *gx = e.x, *gy = e.y;
-        }
-    return best < (1 << 30);
-}
-
-bool Decided() { return gVictoryResult != 255; }
-
-// Each attack carries its own seed, as its message does; the driver draws them from the battle's seed.
-uint32_t gAttackSeed = 0;
-
-void Attack(UnitRecord* u, Tally& t) {
-    UnitRecord* target = FirstTarget(u);
-    if (!target || !(u->flags & UNIT_MAY_ATTACK)) return;
-    const int before = CountAllUnits();
-    SetSeed(++gAttackSeed, __LINE__, "test");
-    // Quiet, as the attack executor calls it: the seed set here stands instead of the clock's.
-    if (AttackUnit(u, target, GetHexDistance(u->x, u->y, target->x, target->y), false, false, false, true)) {
-        t.attacks++;
-        t.destroyed += before - CountAllUnits();
-    }
-    // The attack executor's closing step.
-    if (u->state >= 2) FinishUnitMove(u, false, true);
-    BuildOccupancyGrid();
-}
-
-// A player's move through the game's own complete move (the variant with no message, sound or wait): the undo
-// snapshot, the move rule, the end-of-move rules (capture, victory and ambush fire are theirs), then reaction fire.
-void Move(UnitRecord* u, int x, int y, Tally& t) {
-    if (!MoveUnitCompleteNoShow(u, x, y, false)) return;
-    t.moves++;
-    if (u->state >= 2 && gUndoSnapshot.captured) t.captures++;
-}
-
-void PlayUnit(int player, int slot, Tally& t) {
-    UnitRecord* u = GetUnit(player, slot);
-    if (!u || u->state < 2 || !(u->flags & UNIT_MAY_ACT)) return;
-    if (!SetUnitActive(player, slot, true)) return;
-    // Worn units refit where they stand; units short of supply fill up; the rest fight or move.
-    const EquipmentRecord& own = gEquipment[u->ownEquipment];
-    if (u->strength <= 7 && CanReplaceUnit(u) && ApplyReplacements(u, false)) {
-        t.replacements++;
-        return;
-    }
-    if ((u->ammo < own.maxAmmo || (own.maxFuel && u->fuel < own.maxFuel / 2)) && CanResupplyUnit(u) &&
-        ApplyResupply(u, false)) {
-        t.resupplies++;
-        return;
-    }
-    Attack(u, t);
-    if (Decided() || u->state < 2 || (u->flags & UNIT_DONE)) return;
-    int gx = 0, gy = 0;
-    if (!PickGoal(u, &gx, &gy)) return;
-    const int half = u->organicTransport && u->currentEquipment == u->organicTransport ? 1 : 0;
-    ComputeMoveRange(u, 255, 255);
-    int bx = -1, by = -1, bestD = GetHexDistance(u->x, u->y, gx, gy);
-    for (int y = 0; y < gGameMap.height; y++)
-        for (int x = 0; x < gGameMap.width; x++) {
-            if (GetMovePointsAt(half, x, y) == 255 || (x == u->x && y == u->y)) continue;
-            const int d = GetHexDistance(x, y, gx, gy);
-            if (d < bestD) bestD = d, bx = x, by = y;
-        }
-    if (bx < 0) return;
-    Move(u, bx, by, t);
-    BuildOccupancyGrid();
-    if (!Decided() && u->state >= 2) Attack(u, t);
-}
-}  // namespace
+using namespace rules_driver;
 
 struct Battle : OnDefaultData<RulesWorld> {
     void SetUp() override {
