@@ -12,6 +12,8 @@
 
 #include "BattleScreen.h"
 #include "ai/Ai.h"
+#include "net/Messages.h"
+#include "net/Replay.h"
 #include "saves/Saves.h"
 #include "screens/MainScreen.h"
 #include "screens/ScenarioSelect.h"
@@ -78,10 +80,65 @@ std::string ReadFile(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+std::string WritablePath(const char* name) {
+    char path[260];
+    MakeWritablePath(name, path);
+    return PlatResolvePath(path);
+}
+
+// Where each unit stands and what it has left: what a replay must show of the turn it holds.
+Picture Forces() {
+    Picture out;
+    for (int p = 0; p < kMaxPlayers; p++)
+        for (int s = 0; s < kMaxUnits; s++) {
+            const UnitRecord& u = gUnitTable[p][s];
+            if (!u.state) continue;
+            const int fields[] = {u.state, u.x, u.y, u.strength, u.currentEquipment, u.experience, u.fuel, u.ammo};
+            out.Add("unit " + std::to_string(p) + "/" + std::to_string(s), fields, sizeof fields);
+        }
+    out.Add("prestige", gPrestige, sizeof gPrestige);
+    return out;
+}
+
+// A turn's replay: its START, the saved game it begins with (as `start` holds it), then only the records of
+// actions, no end of turn and no other saved game. Answers the number of records.
+int CheckTurnReplay(const std::string& replay, const std::vector<uint8_t>& start) {
+    int16_t type = -1, size = -1;
+    EXPECT_GE(replay.size(), size_t(kReplayHeaderSize) + start.size());
+    if (replay.size() < size_t(kReplayHeaderSize) + start.size()) return -1;
+    std::memcpy(&type, replay.data(), 2);
+    std::memcpy(&size, replay.data() + 2, 2);
+    EXPECT_EQ(type, MSG_START);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(std::memcmp(replay.data() + kReplayHeaderSize, start.data(), start.size()), 0)
+        << "the replay begins with the game as the turn began";
+    int records = 0;
+    for (size_t at = kReplayHeaderSize + start.size(); at < replay.size(); records++) {
+        if (at + kReplayHeaderSize > replay.size()) {
+            ADD_FAILURE() << "a record cut at byte " << at;
+            return records;
+        }
+        std::memcpy(&type, replay.data() + at, 2);
+        std::memcpy(&size, replay.data() + at + 2, 2);
+        EXPECT_TRUE(IsRecordedMessageType(type)) << "record " << records << " type " << type;
+        EXPECT_NE(type, MSG_END_OF_TURN);
+        if (size < 0 || size > kReplayBodyMax) {
+            ADD_FAILURE() << "record " << records << " size " << size;
+            return records;
+        }
+        at += kReplayHeaderSize + size_t(size);
+    }
+    return records;
+}
+
 struct EmailGame : BattleScreen {
     // The second machine: a folder of its own with the whole game in it.
     static inline GameFolder* other = nullptr;
     static inline std::vector<Picture> loaded;
+    // The replay files of the machine that loaded the turn file, as the load left them.
+    static inline std::string lastReplay;
+    static inline bool recordingLeft = false;
+    static inline std::vector<Picture> played;
     // What the game installed for a loaded turn file.
     static inline void (*installed)() = nullptr;
 
@@ -236,9 +293,13 @@ struct EmailGame : BattleScreen {
     }
 };
 
+void NotePlayed(int, bool) { EmailGame::played.push_back(Forces()); }
+
 // The load screen's hook, watched: the game as the turn file brought it, then what the game installed.
 void WatchLoad() {
     EmailGame::loaded.push_back(GamePicture());
+    EmailGame::lastReplay = ReadFile(WritablePath(kLastReplayFile));
+    EmailGame::recordingLeft = fs::exists(WritablePath(kReplayFile));
     if (EmailGame::installed) EmailGame::installed();
 }
 }  // namespace
@@ -254,6 +315,9 @@ TEST_F(EmailGame, TwoMachinesPlayTheBattleToItsEndThroughTurnFilesAndEndAlike) {
     EXPECT_STREQ(gEmailPlayerNames[0], "Anna");
     EXPECT_STREQ(gEmailPlayerNames[1], "");
 
+    // The game as each turn begins, as a saved game inside a replay holds it.
+    std::vector<uint8_t> turnStart;
+    ASSERT_TRUE(WriteSaveGameImage(turnStart, SaveFlags{false, true, false}));
     int at = 0;  // the machine whose turn it is
     int turns = 0;
     std::string last;  // the last turn file
@@ -270,6 +334,16 @@ TEST_F(EmailGame, TwoMachinesPlayTheBattleToItsEndThroughTurnFilesAndEndAlike) {
         const std::string sent = Send(last);
         if (HasFatalFailure()) return;
         const Picture sender = GamePicture();
+        const Picture senderForces = Forces();
+        // The turn file carries the turn's own replay, written out before the save took it.
+        const std::string replay = ReadFile(WritablePath(kReplayFile));
+        EXPECT_GT(CheckTurnReplay(replay, turnStart), 0) << "the turn's actions are recorded";
+        const std::string whole = ReadFile(sent);
+        ASSERT_GT(whole.size(), replay.size() + 4);
+        int32_t tail = -1;
+        std::memcpy(&tail, whole.data() + whole.size() - replay.size() - 4, 4);
+        EXPECT_EQ(size_t(tail), replay.size());
+        EXPECT_EQ(whole.substr(whole.size() - replay.size()), replay) << "the turn file ends with the replay";
 
         // The file goes to the other machine's save folder; this one forgets the battle.
         const int to = 1 - at;
@@ -309,6 +383,11 @@ TEST_F(EmailGame, TwoMachinesPlayTheBattleToItsEndThroughTurnFilesAndEndAlike) {
         EXPECT_EQ(Difference(loaded[0], sender), "");
         EXPECT_STREQ(gEmailPlayerNames[next], names[next].c_str()) << "the first load stores the name";
         EXPECT_EQ(ReadFile(received), bytes);
+        // The load put the file's replay in "v2last.rpy" and took the old recording away; the turn handed on
+        // began a new one.
+        EXPECT_EQ(lastReplay, replay);
+        EXPECT_FALSE(recordingLeft);
+        EXPECT_TRUE(fs::exists(WritablePath(kReplayFile)));
         at = to;
         if (gGameMode == STATE_SCENARIO_END) break;
         ASSERT_EQ(gGameMode, STATE_TURN_START);
@@ -322,8 +401,23 @@ TEST_F(EmailGame, TwoMachinesPlayTheBattleToItsEndThroughTurnFilesAndEndAlike) {
         } else {
             EXPECT_EQ(now, date);
         }
+        turnStart.clear();
+        ASSERT_TRUE(WriteSaveGameImage(turnStart, SaveFlags{false, true, false}));
         ClickThrough(320, 240);
         ASSERT_EQ(gGameMode, STATE_MAP);
+
+        // The replay button shows the previous player's turn: from where it began to where it was sent, and
+        // the game comes back as it stands.
+        const Picture standing = GamePicture();
+        played.clear();
+        gReplayRecordPlayed = NotePlayed;
+        Press(gMainButtons[8]);
+        gReplayRecordPlayed = nullptr;
+        EXPECT_STREQ(LastReplayRefusal(), "");
+        EXPECT_EQ(gGameMode, STATE_MAP);
+        ASSERT_FALSE(played.empty());
+        EXPECT_EQ(Difference(played.back(), senderForces), "") << "the replay ends where the turn was sent";
+        EXPECT_EQ(Difference(GamePicture(), standing), "");
     }
     ASSERT_LT(turns, 80) << "the battle ends";
     EXPECT_GE(turns, 4);
