@@ -294,7 +294,7 @@ TEST_F(Messages, NetworkTextsAreCutAndTerminatedAndNamesMustBePlain) {
     SetPlayerBody player;
     std::memcpy(&player, gSendBuffer + 13, sizeof player);
     EXPECT_EQ(std::strlen(player.name), 29u);
-    EXPECT_EQ(player.playerId, 77);
+    EXPECT_EQ(int(player.playerId), 77);  // a packed field, read by value
 }
 
 TEST_F(Messages, TheTraceNamesFollowTheTypes) {
