@@ -67,7 +67,7 @@ struct ReplayPanel : BattleScreen {
     }
     void TearDown() override {
         gReplayRecordPlayed = nullptr;
-        CloseSidePanels();
+        if (gOpenPanels & PANEL_REPLAY) ToggleSidePanel(SIDE_REPLAY);
         Pump();
     }
     static void ToMap() {
@@ -215,7 +215,7 @@ TEST_F(BattleScreen, AReplayedBattleEndLeavesNothingAndTheMapScreenStays) {
     EXPECT_EQ(gModes[0], STATE_MAP) << "the replayed battle's end did not leave the map screen";
     EXPECT_EQ(gGameMode, STATE_MAP);
     EXPECT_EQ(BattleState(), before);
-    CloseSidePanels();
+    if (gOpenPanels & PANEL_REPLAY) ToggleSidePanel(SIDE_REPLAY);
     Pump();
     PlatDeleteFile(kept);
 }
