@@ -51,11 +51,16 @@ const char* CurrentReplayPath() {
     return gReplayFileName;
 }
 
-void PutHeader(std::vector<uint8_t>& out, int type, int size) {
-    uint8_t h[kReplayHeaderSize] = {};
+// A record header: the type and the size, the other nine bytes zero.
+void MakeHeader(uint8_t (&h)[kReplayHeaderSize], int type, int size) {
+    std::memset(h, 0, sizeof h);
     const int16_t t = int16_t(type), n = int16_t(size);
     std::memcpy(h, &t, 2);
     std::memcpy(h + 2, &n, 2);
+}
+void PutHeader(std::vector<uint8_t>& out, int type, int size) {
+    uint8_t h[kReplayHeaderSize];
+    MakeHeader(h, type, size);
     out.insert(out.end(), h, h + sizeof h);
 }
 
@@ -336,10 +341,10 @@ void AppendReplayRecord(int type, int size, const void* body) {
             return;
         }
     }
-    std::vector<uint8_t> header;
-    PutHeader(header, type, size);
+    uint8_t header[kReplayHeaderSize];
+    MakeHeader(header, type, size);
     uint8_t* to = gReplayRecordBuffer + gReplayRecordFill;
-    std::memcpy(to, header.data(), header.size());
+    std::memcpy(to, header, sizeof header);
     if (size > 0) std::memcpy(to + kReplayHeaderSize, body, size_t(size));
     if (type == MSG_ATTACK_UNIT && size == int(sizeof(AttackUnitBody))) {
         // Outside network games an attack in the same second as the one before does not re-seed: its dice go on

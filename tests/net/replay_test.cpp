@@ -208,3 +208,20 @@ TEST_F(ReplayRecording, AnAttackIsRecordedWithTheDiceItRollsFromAndItsDismountOf
     }
     EXPECT_EQ(Bytes(file), expected);
 }
+
+TEST_F(ReplayRecording, ANewReplayBeginsWithItsSavedGameAloneAndTheRecordsBeforeGoToTheFileBefore) {
+    gWorldHooks.writeGameImage = NoteWriter;
+    const std::vector<uint8_t> body(8, 9);
+    gActivePlayer = 1;
+    // A battle left mid-turn: its last records still buffered when the next battle starts its replay.
+    AppendReplayRecord(MSG_MOVE_UNIT, 8, body.data());
+    NetNewReplay();
+    EXPECT_EQ(Bytes(file), Record(MSG_MOVE_UNIT, body));
+    std::vector<uint8_t> fresh = Header(MSG_START, 0);
+    fresh.push_back(0xA1);
+    EXPECT_EQ(Bytes(PlatResolvePath(gReplayFileName)), fresh);
+    EXPECT_NE(PlatResolvePath(gReplayFileName), file);
+    ASSERT_TRUE(FlushReplayBuffer());
+    EXPECT_EQ(Bytes(PlatResolvePath(gReplayFileName)), fresh);
+    gActivePlayer = 0;
+}

@@ -9,6 +9,7 @@
 
 #include "net/Messages.h"
 #include "net/Replay.h"
+#include "saves/SaveGame.h"
 #include "screens/MainScreen.h"
 #include "shell/Hotspot.h"
 #include "world/CompleteMove.h"
@@ -66,7 +67,7 @@ struct ReplayPanel : BattleScreen {
     }
     void TearDown() override {
         gReplayRecordPlayed = nullptr;
-        CloseSidePanels();
+        if (gOpenPanels & PANEL_REPLAY) ToggleSidePanel(SIDE_REPLAY);
         Pump();
     }
     static void ToMap() {
@@ -156,4 +157,65 @@ TEST_F(ReplayPanel, NextTurnGoesOnFromTheSavedGameOfTheTurnsEnd) {
     EXPECT_GE(Count(MSG_MOVE_UNIT), 1);
     EXPECT_EQ(gReplayPlaying, 0);
     EXPECT_EQ(BattleState(), before);
+}
+
+namespace {
+std::vector<int> gModes;
+void NoteMode(int type, bool afterSnapshot) {
+    if (type == MSG_END_OF_TURN && !afterSnapshot) gModes.push_back(gGameMode);
+}
+}  // namespace
+
+// A replayed battle that ended on its turn limit: its end shows and goes, the map screen stays (no start screen,
+// no campaign step), and the battle being played is the same afterwards.
+TEST_F(BattleScreen, AReplayedBattleEndLeavesNothingAndTheMapScreenStays) {
+    StartBattle("bridgehead");
+    if (gGameMode == STATE_TURN_START) Key(VK_ESCAPE);
+    if (gGameMode != STATE_MAP) SetGameState(STATE_MAP, true);
+    Pump();
+    // Turn 1 is the last: the second player's end of turn ends the battle.
+    for (uint8_t& limit : gScenario.turnLimits) limit = 1;
+    NewReplay();
+    char kept[260];
+    MakeWritablePath("before-the-end.sav", kept);
+    auto at = [](int index, bool queueOnly) {
+        const Hotspot& h = gMainButtons[index];
+        InputMouseMove((h.x1 + h.x2) / 2, (h.y1 + h.y2) / 2);
+        InputMouseButton(false, true);
+        InputMouseButton(false, false);
+        if (!queueOnly) Pump();
+    };
+    // A unit chosen: a record before the first end of turn.
+    for (const UnitRecord& u : gUnitTable[gActivePlayer])
+        if (u.state >= 2 && SetUnitActive(u.player, u.slot, false)) break;
+    at(12, false);
+    if (gGameMode == STATE_TURN_START) Key(VK_ESCAPE);
+    if (gGameMode != STATE_MAP) SetGameState(STATE_MAP, true);
+    Pump();
+    ASSERT_TRUE(SaveGameToPath(kept, false, false, false));
+    at(12, false);
+    ASSERT_EQ(gGameMode, STATE_SCENARIO_END);
+    // Back to the battle before its end, on the map, with the replay panel.
+    ASSERT_TRUE(LoadGameFromPath(kept, false, false));
+    gVictoryResult = 255;
+    SetGameState(STATE_MAP, true);
+    Pump();
+    ToggleSidePanel(SIDE_REPLAY);
+    Pump();
+    const std::string before = BattleState();
+    gModes.clear();
+    gReplayRecordPlayed = NoteMode;
+    // Play, and at once on to the first end of turn: the playback goes on to the battle's end.
+    at(36, true);
+    at(38, true);
+    Pump();
+    gReplayRecordPlayed = nullptr;
+    EXPECT_STREQ(LastReplayRefusal(), "");
+    ASSERT_EQ(gModes.size(), 1u) << "the battle's end was played";
+    EXPECT_EQ(gModes[0], STATE_MAP) << "the replayed battle's end did not leave the map screen";
+    EXPECT_EQ(gGameMode, STATE_MAP);
+    EXPECT_EQ(BattleState(), before);
+    if (gOpenPanels & PANEL_REPLAY) ToggleSidePanel(SIDE_REPLAY);
+    Pump();
+    PlatDeleteFile(kept);
 }
