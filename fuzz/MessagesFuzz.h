@@ -13,7 +13,7 @@
 
 #include "net/Executors.h"
 #include "net/MessagesPending.h"
-#include "net/ReplayPending.h"
+#include "net/Replay.h"
 #include "shell/Button.h"
 #include "world/Combat.h"
 #include "world/Equipment.h"

@@ -19,6 +19,7 @@
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "saves/Saves.h"
+#include "saves/SaveHooks.h"
 #include "shell/Cursor.h"
 #include "shell/Draw.h"
 #include "shell/Fastfile.h"
@@ -229,6 +230,7 @@ void InstallFloorHooks() {
     HookUpSound();
     HookUpWorld();
     HookUpNet();
+    HookUpSaves();
     HookUpClub();
     HookUpView();
     gPlacementSlot = [] { return int(gPlaceSelected); };

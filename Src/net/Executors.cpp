@@ -445,8 +445,14 @@ bool PlayChangeMount(int size, const uint8_t* body, bool show) {
         uint8_t& count = gEquipment[b.equipment].equipClass == CLASS_AIRTRANS ? pool.airTransports : pool.seaTransports;
         if (count > 0) count--;
     }
-    uint16_t* slots[3] = {&u->ownEquipment, &u->organicTransport, &u->embarkedTransport};
-    *slots[b.slot] = uint16_t(b.equipment);
+    // The unit record is packed: its fields are set by name, never through a pointer that may be misaligned.
+    const uint16_t equipment = uint16_t(b.equipment);
+    if (b.slot == 0)
+        u->ownEquipment = equipment;
+    else if (b.slot == 1)
+        u->organicTransport = equipment;
+    else
+        u->embarkedTransport = equipment;
     ChangeMount(u, b.slot, false);
     ComputeMoveRange(u, 255, 255);
     RedrawObjectsIfShown(u, show);

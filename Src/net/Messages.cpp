@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "net/MessagesPending.h"
-#include "net/ReplayPending.h"
+#include "net/Replay.h"
 #include "shell/Trace.h"
 #include "world/Hooks.h"
 #include "world/Unit.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "net/Replay.h"
 #include "shell/Hooks.h"
 #include "shell/Trace.h"
 #include "world/Phase.h"
@@ -21,7 +22,8 @@ uint8_t gSendBuffer[kMessageBufferSize];
 int gSendLength = 0;
 
 void SendGameMessage(int32_t, int type, int size, const void* body) {
-    if (!gNetworkGame) return;
+    // A replay being watched is this machine's own: what its playback announces goes nowhere.
+    if (!gNetworkGame || gReplayPlaying) return;
     std::memset(gSendBuffer, 0, sizeof gSendBuffer);
     gSendLength = BuildGameMessage(type, size, body, gMessageCount, gLocalPlayer, gSendBuffer, sizeof gSendBuffer);
     if (gSendLength == 0) {

@@ -1,11 +1,11 @@
 // Action messages, replays and network play.
 #pragma once
 
+#include "net/Replay.h"
 #include "shell/Hooks.h"
 
 void SetAppGuid();
 void CloseNetworkSession();
-void FlushReplayBuffer();
 void InitMPlayScreen();
 void DrawMPlayScreen();
 void MPlayStartClick();

@@ -6,7 +6,6 @@
 
 void SetAppGuid() {}
 void CloseNetworkSession() {}
-void FlushReplayBuffer() {}
 void InitMPlayScreen() {}
 void DrawMPlayScreen() {}
 void MPlayStartClick() { SetGameState(STATE_START, true); }
@@ -14,4 +13,7 @@ void PollMPlaySessions() {}
 void DrawChatLog(int) {}
 
 // Nothing arrives yet: the kit keeps its do-nothing receive. The rules' action messages go to the builders.
-void HookUpNet() { HookUpMessages(); }
+void HookUpNet() {
+    HookUpMessages();
+    HookUpReplay();
+}

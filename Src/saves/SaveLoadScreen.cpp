@@ -228,7 +228,7 @@ bool WriteJobNow(void* context) {
 }
 
 // Writes the game under a plain name of the current kind in the save folder; the turn file of an e-mail game
-// marks its seat done only once written.
+// carries its seat done.
 bool WriteSaveNamed(const char* name) {
     char path[260];
     MakeSavePath(name, path);

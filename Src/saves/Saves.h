@@ -72,5 +72,5 @@ const char* GetChosenSaveDescription();
 void ClickQuitMenuRow();
 void RunQuitMenuChoice();
 
-// Where play goes on after an e-mail turn file was loaded; until e-mail turns install theirs, the map screen.
+// Where play goes on after an e-mail turn file was loaded (the start screen's name check); unset, the map screen.
 extern void (*gContinueEmailTurnHook)();

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "net/Net.h"
-#include "net/ReplayPending.h"
+#include "net/Replay.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "saves/Saves.h"
@@ -32,6 +32,7 @@
 #include "view/Object.h"
 #include "view/Shading.h"
 #include "view/Sprite.h"
+#include "world/EmailTurn.h"
 #include "world/Hex.h"
 #include "world/Move.h"
 #include "world/Phase.h"
@@ -524,8 +525,9 @@ void EndTurnCommand() {
     if (gGameMode == STATE_MAP_AFTER_END) {
         LeaveScenarioEndMap();
     } else if (IsEmailGame()) {
-        // The seat is marked done by the save screen's writing of the turn file (WriteEmailTurn), so a save that
-        // is cancelled or fails leaves the turn to play on.
+        // The turn goes on at the next player's machine: here the seat is only marked done and the turn file
+        // is saved; no automatic save.
+        MarkEmailTurnDone();
         gLoadSaveReturnMode = gGameMode;
         SetGameState(STATE_SAVE, true);
     } else {

@@ -21,6 +21,7 @@
 #include "shell/Text.h"
 #include "shell/Trace.h"
 #include "sound/MoviePending.h"
+#include "world/EmailTurn.h"
 #include "world/WorldPending.h"
 #include "platform/Banned.h"
 
@@ -300,6 +301,10 @@ void EnterPlayerName() {
 
 void ConfirmPlayerName() {
     if (gEmailGame) return;
+    // A new e-mail game: the names of a game loaded before are not this one's. The first player's is the one
+    // typed; the others are stored as each seat's player first loads a turn.
+    std::memset(gEmailPlayerNames, 0, sizeof gEmailPlayerNames);
+    CopyTypedPlayerName(gEmailPlayerNames[0]);
     gEmailGame = 1;
     SetGameState(STATE_SCEN_SELECT, true);
 }
@@ -325,6 +330,21 @@ bool CheckEmailPlayerName(int player) {
     if (std::strcmp(stored, typed) == 0) return true;
     ShowMessageBox(GetText(TEXT_GUI, 420), false);
     return false;
+}
+
+void ContinueEmailTurn() {
+    const int seat = EmailSeatToIdentify();
+    // Coming from the load screen the start screen ends the e-mail game: it is set again for the name check.
+    SetGameState(STATE_START, true);
+    gEmailGame = 1;
+    if (!CheckEmailPlayerName(seat)) {
+        // The battle is abandoned here; the turn file stays as it came.
+        gEmailGame = 0;
+        RedrawAll(true);
+        return;
+    }
+    DrawAllObjectsOnMap(0, 1);
+    BeginEmailTurn();
 }
 
 bool LoadTextFile(const char* name) {

@@ -46,6 +46,10 @@ void ConfirmPlayerName();
 void CancelPlayerName();
 // Whether the name typed for an e-mail turn is the seat's (an empty seat takes it); refuses with a message.
 bool CheckEmailPlayerName(int player);
+// After an e-mail turn file was loaded (the load screen's hook): the start screen asks the name of the seat that
+// plays next; accepted, the turn is handed on and the turn-start panel follows; refused or cancelled, the start
+// screen stays and the e-mail game ends here.
+void ContinueEmailTurn();
 // Loads the language's version of a text file of the scenario folder into gSharedTextFile.
 bool LoadTextFile(const char* name);
 void FreeSharedTextFile();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "net/ReplayStatePending.h"
+#include "net/Replay.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "saves/CampaignPending.h"
@@ -274,6 +274,14 @@ void LeaveScenarioEndMap() { LeaveFinishedBattle(); }
 void WaitThenContinueStatusPanel() {
     const uint32_t start = PlatTime();
     while (PlatTime() - start < 1000) PlatClockWaitUntil(start + 1000);
+    // A replay shows a battle on a copy of the game: the end of that battle leaves nothing (no start screen, no
+    // campaign step) and its turns deploy nothing; the map shows on.
+    if (gReplayPlaying) {
+        if (gStatusPanelShown) SlideStatusPanel();
+        SetTextColour(kNormalTextColour);
+        SetGameState(STATE_MAP, true);
+        return;
+    }
     ContinueFromStatusPanel();
 }
 

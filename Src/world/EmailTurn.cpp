@@ -1,16 +1,28 @@
-// The end of an e-mail turn: the done mark stands only with a written turn file.
+// The e-mail turn's steps on the rules' side: done at End Turn, handed on after the next player's name.
 #include "world/EmailTurn.h"
 
 #include "world/Phase.h"
 #include "platform/Banned.h"
 
+void MarkEmailTurnDone() {
+    if (gActivePlayer >= 0 && gActivePlayer <= 3) gPlayerSlots[gActivePlayer].done = 1;
+}
+
 bool WriteEmailTurn(bool (*write)(void* context), void* context) {
     if (!write) return false;
-    if (gActivePlayer < 0 || gActivePlayer > 3) return write(context);
-    PlayerSlot& slot = gPlayerSlots[gActivePlayer];
-    const uint8_t was = slot.done;
-    slot.done = 1;
-    const bool written = write(context);
-    if (!written) slot.done = was;
-    return written;
+    MarkEmailTurnDone();
+    return write(context);
+}
+
+int EmailSeatToIdentify() {
+    const int seat = FindEmailActivePlayer();
+    if (gPlayerSlots[seat].active) return seat;
+    for (int p = 0; p < 4; p++)
+        if (gPlayerSlots[p].active) return p;
+    return seat;
+}
+
+int BeginEmailTurn() {
+    if (EndPlayerTurn(false) == -1) StartNewTurn(1, false);
+    return gActivePlayer;
 }

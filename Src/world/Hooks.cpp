@@ -86,10 +86,30 @@ constexpr WorldHooks kNoHooks = {
     .centreViewOnHex = [](int, int) {},
     .removeFromPlaceTable = [](int) {},
     .appendChatLine = [](const char*, int, bool) {},
+    // Without the saved games nothing is written or read, and without the replay nothing is recorded.
+    .writeGameImage = [](std::vector<uint8_t>&, bool, bool) { return false; },
+    .loadGameImage =
+        [](const uint8_t*, size_t, bool, size_t*, std::string* why) {
+            if (why) *why = "no saved-game reader";
+            return false;
+        },
+    .checkGameImage =
+        [](const uint8_t*, size_t, bool, size_t*, std::string* why) {
+            if (why) *why = "no saved-game reader";
+            return false;
+        },
+    .saveGameToPath = [](const char*, bool, bool) { return false; },
+    .loadGameFromPath = [](const char*, bool) { return false; },
+    .lastSaveGameError = [] { return "no saved games"; },
+    .takeReplayForSave = nullptr,
+    .extractReplayFromSave = nullptr,
+    .newReplay = [] {},
+    .turnStepDone = [] {},
 };
 }  // namespace
 
 int gObjectBackgroundRestores = 0;
+int gTurnStepDepth = 0;
 int gMapHoverRefreshes = 0;
 WorldHooks gWorldHooks = kNoHooks;
 
@@ -99,6 +119,8 @@ void HookUpWorld() {
     gShellHooks.isNetworkGame = [] { return gNetworkGame != 0; };
     gShellHooks.isLocalPlayersTurn = [] { return int(gLocalPlayer) == int(gActivePlayer); };
 }
+
+void NewReplay() { gWorldHooks.newReplay(); }
 
 // The rules' message calls: noted for the tests, then built, recorded and sent by the net floor.
 void MessageMoveUnit(int player, int slot, int x, int y) {

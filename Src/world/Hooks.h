@@ -2,7 +2,10 @@
 // start-up, each doing nothing until then, so that the rules run headless with no view linked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct UnitRecord;
 struct UndoSnapshot;
@@ -81,6 +84,20 @@ struct WorldHooks {
     void (*centreViewOnHex)(int column, int row);
     void (*removeFromPlaceTable)(int slot);
     void (*appendChatLine)(const char* text, int sender, bool redraw);
+    // The replay (net) and the saved games (saves) beside it, each reaching the other through the table: the
+    // saved-game image written from the game and read back into it (refusing damage before anything changes),
+    // the file versions, and the replay's part of a saved game.
+    bool (*writeGameImage)(std::vector<uint8_t>& out, bool campaign, bool email);
+    bool (*loadGameImage)(const uint8_t* data, size_t size, bool email, size_t* used, std::string* why);
+    bool (*checkGameImage)(const uint8_t* data, size_t size, bool email, size_t* used, std::string* why);
+    bool (*saveGameToPath)(const char* path, bool campaign, bool email);
+    bool (*loadGameFromPath)(const char* path, bool email);
+    const char* (*lastSaveGameError)();
+    bool (*takeReplayForSave)(std::vector<uint8_t>& out);
+    bool (*extractReplayFromSave)(const uint8_t* data, size_t size);
+    void (*newReplay)();
+    // The end of a turn step (EndPlayerTurn, StartNewTurn): what the replay keeps for the state after it.
+    void (*turnStepDone)();
 };
 extern WorldHooks gWorldHooks;
 // Puts the do-nothing routines back (tests that installed their own).
@@ -175,3 +192,17 @@ void MessageSetActiveUnit(int player, int slot);
 void MessageAbortMove(int player, int slot, const UndoSnapshot& snapshot);
 void MessageSellUnit(uint8_t player, int16_t slot, int16_t refund);
 void MessagePlayerQuit(int seat);
+// A new replay file starting from the game as it stands (a scenario's start, an e-mail turn).
+void NewReplay();
+
+// Inside EndPlayerTurn and StartNewTurn: the replay takes the state after the turn change only once the whole
+// step is done (the step goes on after its END_OF_TURN with income, reinforcements and the weather).
+extern int gTurnStepDepth;
+struct TurnStepScope {
+    TurnStepScope() { gTurnStepDepth++; }
+    ~TurnStepScope() {
+        if (--gTurnStepDepth == 0) gWorldHooks.turnStepDone();
+    }
+    TurnStepScope(const TurnStepScope&) = delete;
+    TurnStepScope& operator=(const TurnStepScope&) = delete;
+};

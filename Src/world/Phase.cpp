@@ -69,6 +69,7 @@ void StartGame(bool showPanel) {
 }
 
 int StartNewTurn(int showPanel, bool noRecord) {
+    const TurnStepScope step;
     if (gActivePlayer >= 0 && gActivePlayer <= 3) EndUnitsTurn(gActivePlayer);
     if (gSkipCalendarAdvance)
         gSkipCalendarAdvance = 0;
@@ -117,6 +118,7 @@ int NextPlayerAfter(int from) {
 }  // namespace
 
 int EndPlayerTurn(bool noRecord) {
+    const TurnStepScope step;
     if (gActivePlayer < 0 || gActivePlayer > 3) {
         gActivePlayer = 0;
     } else {

@@ -12,8 +12,7 @@
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-// Replays and the network turn clock.
-void NewReplay() {}
+// The network turn clock.
 void StartNetworkTurnClock() {}
 
 // Campaigns and the army editor.

@@ -8,8 +8,7 @@
 struct UnitRecord;
 struct UndoSnapshot;
 
-// Replays (the action messages, MessageEndTurn and the rest, are declared in world/Hooks.h).
-void NewReplay();
+// The network turn clock (the action messages and NewReplay are declared in world/Hooks.h).
 void StartNetworkTurnClock();
 // Campaigns and the army editor.
 extern int16_t gCampaignIx;

@@ -12,7 +12,7 @@
 #include "net/Executors.h"
 #include "net/Messages.h"
 #include "net/MessagesPending.h"
-#include "net/ReplayPending.h"
+#include "net/Replay.h"
 #include "world/Combat.h"
 #include "world/CompleteMove.h"
 #include "world/Hooks.h"
@@ -294,7 +294,7 @@ TEST_F(Messages, NetworkTextsAreCutAndTerminatedAndNamesMustBePlain) {
     SetPlayerBody player;
     std::memcpy(&player, gSendBuffer + 13, sizeof player);
     EXPECT_EQ(std::strlen(player.name), 29u);
-    EXPECT_EQ(player.playerId, 77);
+    EXPECT_EQ(int(player.playerId), 77);  // a packed field, read by value
 }
 
 TEST_F(Messages, TheTraceNamesFollowTheTypes) {

@@ -4,6 +4,7 @@
 
 #include "WorldFixture.h"
 #include "shell/Loop.h"
+#include "world/EmailTurn.h"
 #include "world/Hex.h"
 #include "world/WorldPending.h"
 #include "world/Path.h"
@@ -457,4 +458,34 @@ TEST_F(Turns, EmailTurnFindsThePlayerAfterTheLastDone) {
     gActivePlayer = 7;  // out of range: taken as 0
     EXPECT_EQ(FindEmailActivePlayer(), 1);
     EXPECT_EQ(gActivePlayer, 0);
+}
+
+// The name asked after a turn file is loaded is the seat that then plays: the turn is handed on to it.
+TEST_F(Turns, AnEmailTurnAsksTheNameOfTheSeatThatPlaysNext) {
+    struct Case {
+        std::initializer_list<int> sides;
+        uint8_t done;  // bit per seat
+        int active, seat;
+        bool newTurn;
+    };
+    const Case cases[] = {
+        {{0, 1}, 0b01, 0, 1, false},           // the first seat sent its turn
+        {{0, 1}, 0b11, 1, 0, true},            // the second did: a new game turn for the first
+        {{0, 1, 0}, 0b011, 1, 2, false},       // three seats: the third is next
+        {{-1, 0, 1}, 0b110, 2, 1, true},       // no seat 0: the new game turn starts with seat 1
+        {{0, -1, 1, 0}, 0b0101, 2, 3, false},  // an empty seat is passed over
+        {{0, 1}, 0b01, 7, 1, false},           // an active player out of range counts as seat 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "done " << int(c.done) << " active " << c.active);
+        SetupPlayers(c.sides);
+        gTurn = 4;
+        for (int p = 0; p < 4; p++) gPlayerSlots[p].done = gPlayerSlots[p].active && (c.done >> p & 1);
+        gActivePlayer = int16_t(c.active);
+        const int seat = EmailSeatToIdentify();
+        EXPECT_EQ(seat, c.seat);
+        EXPECT_EQ(BeginEmailTurn(), seat);
+        EXPECT_EQ(gActivePlayer, seat);
+        EXPECT_EQ(gTurn, c.newTurn ? 5 : 4);
+    }
 }

@@ -267,7 +267,7 @@ TEST_F(MainScreen, HotSeatEndTurnSavesAndHandsOverButANetworkOneMakesNoSave) {
     EXPECT_NE(gActivePlayer, second);
 }
 
-TEST_F(MainScreen, EmailEndTurnOpensTheSaveScreenAndLeavesTheTurnOpenUntilTheFileIsWritten) {
+TEST_F(MainScreen, EmailEndTurnMarksTheSeatDoneAndOpensTheSaveScreenWithoutEndingTheTurn) {
     gEmailGame = 1;
     const int player = gActivePlayer;
     const uint16_t turn = gTurn;
@@ -276,32 +276,26 @@ TEST_F(MainScreen, EmailEndTurnOpensTheSaveScreenAndLeavesTheTurnOpenUntilTheFil
     const int saves = gAutoSaveRequests;
     Press(12);
     EXPECT_EQ(gGameMode, STATE_SAVE);
+    EXPECT_EQ(gSaveKind, SAVE_KIND_EMAIL) << "the save screen lists turn files";
     EXPECT_EQ(gOpenPanels, 0);
+    // The turn is handed on by the machine that loads the file: here the seat is only done.
     EXPECT_EQ(gActivePlayer, player);
     EXPECT_EQ(gTurn, turn);
-    EXPECT_FALSE(gPlayerSlots[player].done);
-    EXPECT_EQ(gAutoSaveRequests, saves);
-    // The save screen writes the turn file through the e-mail turn's writer: a failed write leaves the seat
-    // playing, a written file carries it done.
-    struct Seen {
-        uint8_t done = 0;
-        bool ok = false;
-    } seen;
+    EXPECT_TRUE(gPlayerSlots[player].done);
+    EXPECT_EQ(gAutoSaveRequests, saves) << "no automatic save in an e-mail game";
+    // The turn file carries the seat done, whatever led to the save.
+    gPlayerSlots[player].done = 0;
+    uint8_t seen = 0;
     auto write = [](void* c) {
-        auto* s = static_cast<Seen*>(c);
-        s->done = gPlayerSlots[gActivePlayer].done;
-        return s->ok;
+        *static_cast<uint8_t*>(c) = gPlayerSlots[gActivePlayer].done;
+        return true;
     };
-    EXPECT_FALSE(WriteEmailTurn(write, &seen));
-    EXPECT_EQ(seen.done, 1);
-    EXPECT_FALSE(gPlayerSlots[player].done);
-    // A save screen left without writing: the same player plays on.
+    EXPECT_TRUE(WriteEmailTurn(write, &seen));
+    EXPECT_EQ(seen, 1);
+    // A save screen left without writing: the same player is back on the map.
     Key(VK_ESCAPE);
     EXPECT_EQ(gGameMode, STATE_MAP);
     EXPECT_EQ(gActivePlayer, player);
-    seen.ok = true;
-    EXPECT_TRUE(WriteEmailTurn(write, &seen));
-    EXPECT_TRUE(gPlayerSlots[player].done);
     gPlayerSlots[player].done = 0;
 }
 

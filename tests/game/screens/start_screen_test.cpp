@@ -138,6 +138,9 @@ TEST_F(StartScreenTest, ANewEmailGameAsksForTheNameAndALoadedTurnMustBeTheSeatsP
     Pump();
     ASSERT_EQ(gGameMode, STATE_START);
     // OK with neither choice marked is a new e-mail game: the name panel, then OK leads to the scenario selection.
+    // The typed name is the first seat's; names left by a game loaded before are gone.
+    std::snprintf(gEmailPlayerNames[0], 21, "Zeno");
+    std::snprintf(gEmailPlayerNames[1], 21, "Yuri");
     ClickRecord(3);
     const Hotspot& ok = gStartButtons[13];
     InputMouseMove((ok.x1 + ok.x2) / 2, (ok.y1 + ok.y2) / 2);
@@ -147,6 +150,8 @@ TEST_F(StartScreenTest, ANewEmailGameAsksForTheNameAndALoadedTurnMustBeTheSeatsP
     Pump();
     EXPECT_EQ(gGameMode, STATE_SCEN_SELECT);
     EXPECT_EQ(gEmailGame, 1);
+    EXPECT_STREQ(gEmailPlayerNames[0], "Anna");
+    for (int seat = 1; seat < 4; seat++) EXPECT_STREQ(gEmailPlayerNames[seat], "") << seat;
     BackToStart();
 
     // A loaded turn: the stored name must be typed again; another name is refused with its message.

@@ -8,7 +8,7 @@
 #include "BattleScreen.h"
 #include "shell/Hotspot.h"
 #include "platform/Clock.h"
-#include "net/ReplayStatePending.h"
+#include "net/Replay.h"
 #include "saves/CampaignPending.h"
 #include "screens/StatusPanel.h"
 #include "shell/Draw.h"
