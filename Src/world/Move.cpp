@@ -275,10 +275,6 @@ constexpr NeighbourOffsets MakeNeighbourOffsets() {
 }
 constexpr NeighbourOffsets kOffsets = MakeNeighbourOffsets();
 
-// sweptGrid: the grid is as BuildMoveCostGrid left it, every cell past the map 0xFF. A neighbour past the
-// map's right or bottom edge, or past its left edge (one row up, column 49), then reads as blocked, so only
-// hexes in the first two rows or the first column need the bounds test.
-template <bool sweptGrid>
 void FloodHalf(UnitRecord* unit, int half) {
     sFloodHalf = half;
     const StepCosts costs = MakeStepCosts(unit, GetUnitEquipment(unit)->moveMode);
@@ -292,11 +288,12 @@ void FloodHalf(UnitRecord* unit, int half) {
         const uint16_t here = hereCell->half[half].state;
         const int m = here & 0xFF;
         if (points < m || m == 0 || (here & MOVE_ZOC)) continue;
-        const bool checked = !sweptGrid || y < 2 || x == 0;
+        // Only a hex on the map's outer ring (the start hex) has neighbours off the map.
+        const bool ring = x < 1 || y < 1 || x >= width - 1 || y >= height - 1;
         const MapHex* const hereHex = map + y * kMapMaxWidth + x;
         const int parity = x & 1;
         for (int i = 0; i < 6; i++) {
-            if (checked) {
+            if (ring) {
                 const int nx = x + kSteps[parity][i].dx, ny = y + kSteps[parity][i].dy;
                 if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
             }
@@ -304,13 +301,12 @@ void FloodHalf(UnitRecord* unit, int half) {
             const uint16_t nextState = next.state;
             if (nextState == MOVE_BLOCKED || (nextState & 0xFF) >= m) continue;
             const int d = kHexNeighbourDirs[i];
-            const MapHex& nextHex = hereHex[kOffsets.map[parity][i]];
-            const int terrain = nextHex.terrain;
+            const int terrain = hereHex[kOffsets.map[parity][i]].terrain;
             int cost = -1;
             if (costs.road) {
-                const int nx = x + kSteps[parity][i].dx, ny = y + kSteps[parity][i].dy;
                 if (((hereHex->roads >> d) & 1) ||
-                    ((terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM) && BridgedHere(half, nx, ny)))
+                    ((terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM) &&
+                     BridgedHere(half, x + kSteps[parity][i].dx, y + kSteps[parity][i].dy)))
                     cost = costs.road;
             }
             if (cost < 0) cost = costs.terrain[terrain < kTerrainCount ? terrain : kTerrainCount];
@@ -325,10 +321,7 @@ void FloodHalf(UnitRecord* unit, int half) {
             if (!(nextState & MOVE_UNREACHED) && left <= (nextState & 0xFF)) continue;
             next.state = uint16_t((nextState & 0xFE00) | left);
             next.backDir = uint8_t((d - 4) & 7);
-            if (left > 0) {
-                const int nx = x + kSteps[parity][i].dx, ny = y + kSteps[parity][i].dy;
-                FloodPush(nx, ny, left);
-            }
+            if (left > 0) FloodPush(x + kSteps[parity][i].dx, y + kSteps[parity][i].dy, left);
         }
     }
 }
@@ -343,7 +336,7 @@ void StartFlood(UnitRecord* unit, int half) {
     ResetQueue();
     sFloodHalf = half;
     QueuePush(unit->x, unit->y, start < 0 ? 0 : start);
-    FloodHalf<true>(unit, half);
+    FloodHalf(unit, half);
 }
 }  // namespace
 
@@ -525,7 +518,7 @@ bool BuildMoveCostGrid(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
 
 void FloodMoveRange(UnitRecord* unit) {
     if (!unit) return;
-    FloodHalf<false>(unit, FloodHalfOf(unit));
+    FloodHalf(unit, FloodHalfOf(unit));
 }
 
 void ComputeMoveRange(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
