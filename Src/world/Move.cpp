@@ -99,8 +99,28 @@ constexpr Step kSteps[2][6] = {
     {{0, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}},
 };
 
-// ORs a mark into the six neighbours of a hex.
-void MarkNeighbours(int half, int x, int y, uint16_t value, int width, int height) {
+// Grid and map offsets of each neighbour from a hex, by column parity.
+struct NeighbourOffsets {
+    int grid[2][6], map[2][6];
+};
+constexpr NeighbourOffsets MakeNeighbourOffsets() {
+    NeighbourOffsets o{};
+    for (int p = 0; p < 2; p++)
+        for (int i = 0; i < 6; i++) {
+            o.grid[p][i] = kSteps[p][i].dy * 50 + kSteps[p][i].dx;
+            o.map[p][i] = kSteps[p][i].dy * kMapMaxWidth + kSteps[p][i].dx;
+        }
+    return o;
+}
+constexpr NeighbourOffsets kOffsets = MakeNeighbourOffsets();
+
+// ORs a mark into the six neighbours of a hex (those on the map).
+inline void MarkNeighbours(int half, int x, int y, uint16_t value, int width, int height) {
+    if (x >= 1 && y >= 1 && x < width - 1 && y < height - 1) {
+        MoveGridCell* const cell = &gMoveGrid[y][x];
+        for (int i = 0; i < 6; i++) cell[kOffsets.grid[x & 1][i]].half[half].state |= value;
+        return;
+    }
     for (const Step& s : kSteps[x & 1]) {
         const int nx = x + s.dx, ny = y + s.dy;
         if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
@@ -260,20 +280,6 @@ inline void FloodPush(int x, int y, int points) {
         QueuePush(x, y, points);
 }
 
-// Grid and map offsets of each neighbour from a hex, by column parity.
-struct NeighbourOffsets {
-    int grid[2][6], map[2][6];
-};
-constexpr NeighbourOffsets MakeNeighbourOffsets() {
-    NeighbourOffsets o{};
-    for (int p = 0; p < 2; p++)
-        for (int i = 0; i < 6; i++) {
-            o.grid[p][i] = kSteps[p][i].dy * 50 + kSteps[p][i].dx;
-            o.map[p][i] = kSteps[p][i].dy * kMapMaxWidth + kSteps[p][i].dx;
-        }
-    return o;
-}
-constexpr NeighbourOffsets kOffsets = MakeNeighbourOffsets();
 
 void FloodHalf(UnitRecord* unit, int half) {
     sFloodHalf = half;
