@@ -280,7 +280,6 @@ inline void FloodPush(int x, int y, int points) {
         QueuePush(x, y, points);
 }
 
-
 void FloodHalf(UnitRecord* unit, int half) {
     sFloodHalf = half;
     const StepCosts costs = MakeStepCosts(unit, GetUnitEquipment(unit)->moveMode);
