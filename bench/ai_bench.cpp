@@ -126,6 +126,7 @@ void MoveRangeOnSteppe(benchmark::State& state) {
         return;
     }
     Refresh(u);
+
     for (auto _ : state) {
         ComputeMoveRange(u, 255, 255);
         benchmark::ClobberMemory();
@@ -135,6 +136,26 @@ void MoveRangeOnSteppe(benchmark::State& state) {
     StopSteppe();
 }
 BENCHMARK(MoveRangeOnSteppe)->DenseRange(0, int(std::size(kKinds)) - 1)->Unit(benchmark::kMicrosecond);
+
+// The first half of the same work: the cost grid without the flood, to tell the two apart.
+void CostGridOnSteppe(benchmark::State& state) {
+    const Kind& kind = kKinds[state.range(0)];
+    state.SetLabel(kind.name);
+    if (!StartSteppe(state, 1)) return;
+    UnitRecord* u = FindKind(kind);
+    if (!u) {
+        state.SkipWithError("steppe has no unit of this kind");
+        StopSteppe();
+        return;
+    }
+    Refresh(u);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildMoveCostGrid(u, 255, 255));
+        benchmark::ClobberMemory();
+    }
+    StopSteppe();
+}
+BENCHMARK(CostGridOnSteppe)->DenseRange(0, int(std::size(kKinds)) - 1)->Unit(benchmark::kMicrosecond);
 
 // The world routines the computer asks most often, on the units of "steppe": the pair of enemies nearest to each
 // other that may attack.

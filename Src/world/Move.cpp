@@ -99,8 +99,28 @@ constexpr Step kSteps[2][6] = {
     {{0, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}},
 };
 
-// ORs a mark into the six neighbours of a hex.
-void MarkNeighbours(int half, int x, int y, uint16_t value, int width, int height) {
+// Grid and map offsets of each neighbour from a hex, by column parity.
+struct NeighbourOffsets {
+    int grid[2][6], map[2][6];
+};
+constexpr NeighbourOffsets MakeNeighbourOffsets() {
+    NeighbourOffsets o{};
+    for (int p = 0; p < 2; p++)
+        for (int i = 0; i < 6; i++) {
+            o.grid[p][i] = kSteps[p][i].dy * 50 + kSteps[p][i].dx;
+            o.map[p][i] = kSteps[p][i].dy * kMapMaxWidth + kSteps[p][i].dx;
+        }
+    return o;
+}
+constexpr NeighbourOffsets kOffsets = MakeNeighbourOffsets();
+
+// ORs a mark into the six neighbours of a hex (those on the map).
+inline void MarkNeighbours(int half, int x, int y, uint16_t value, int width, int height) {
+    if (x >= 1 && y >= 1 && x < width - 1 && y < height - 1) {
+        MoveGridCell* const cell = &gMoveGrid[y][x];
+        for (int i = 0; i < 6; i++) cell[kOffsets.grid[x & 1][i]].half[half].state |= value;
+        return;
+    }
     for (const Step& s : kSteps[x & 1]) {
         const int nx = x + s.dx, ny = y + s.dy;
         if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
@@ -251,17 +271,6 @@ bool BridgedHere(int half, int x, int y) {
     return bridge && ((GetUnitEquipment(bridge)->flags & EQUIP_BRIDGING) || HasLeaderAbility(bridge, 21));
 }
 
-// The cost of the step from (x, y) in direction d into (nx, ny).
-int StepCost(const StepCosts& c, int half, int x, int y, int d, int nx, int ny) {
-    const int terrain = gGameMap.hexes[ny][nx].terrain;
-    if (c.road) {
-        bool road = (gGameMap.hexes[y][x].roads >> d) & 1;
-        if (!road && (terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM)) road = BridgedHere(half, nx, ny);
-        if (road) return c.road;
-    }
-    return c.terrain[terrain < kTerrainCount ? terrain : kTerrainCount];
-}
-
 // The flood's own push: the queue is in step (the flood emptied it first), so only a full queue takes the
 // slow way.
 inline void FloodPush(int x, int y, int points) {
@@ -276,31 +285,48 @@ void FloodHalf(UnitRecord* unit, int half) {
     const StepCosts costs = MakeStepCosts(unit, GetUnitEquipment(unit)->moveMode);
     const int width = MapWidth(), height = MapHeight();
     const int start = gMoveStartPoints;
+    MoveGridCell* const grid = &gMoveGrid[0][0];
+    const MapHex* const map = &gGameMap.hexes[0][0];
     int x, y, points;
     while (QueuePop(&x, &y, &points)) {
-        const uint16_t here = gMoveGrid[y][x].half[half].state;
+        MoveGridCell* const hereCell = grid + y * 50 + x;
+        const uint16_t here = hereCell->half[half].state;
         const int m = here & 0xFF;
         if (points < m || m == 0 || (here & MOVE_ZOC)) continue;
+        // Only a hex on the map's outer ring (the start hex) has neighbours off the map.
+        const bool ring = x < 1 || y < 1 || x >= width - 1 || y >= height - 1;
+        const MapHex* const hereHex = map + y * kMapMaxWidth + x;
+        const int parity = x & 1;
         for (int i = 0; i < 6; i++) {
-            const Step& s = kSteps[x & 1][i];
-            const int nx = x + s.dx, ny = y + s.dy;
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-            MoveGridHalf& next = gMoveGrid[ny][nx].half[half];
-            if (next.state == MOVE_BLOCKED || (next.state & 0xFF) >= m) continue;
+            if (ring) {
+                const int nx = x + kSteps[parity][i].dx, ny = y + kSteps[parity][i].dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            }
+            MoveGridHalf& next = hereCell[kOffsets.grid[parity][i]].half[half];
+            const uint16_t nextState = next.state;
+            if (nextState == MOVE_BLOCKED || (nextState & 0xFF) >= m) continue;
             const int d = kHexNeighbourDirs[i];
-            const int cost = StepCost(costs, half, x, y, d, nx, ny);
+            const int terrain = hereHex[kOffsets.map[parity][i]].terrain;
+            int cost = -1;
+            if (costs.road) {
+                if (((hereHex->roads >> d) & 1) ||
+                    ((terrain == TERRAIN_RIVER_FORD || terrain == TERRAIN_STREAM) &&
+                     BridgedHere(half, x + kSteps[parity][i].dx, y + kSteps[parity][i].dy)))
+                    cost = costs.road;
+            }
+            if (cost < 0) cost = costs.terrain[terrain < kTerrainCount ? terrain : kTerrainCount];
             int left;
             if (cost > start && m == start) {
                 left = 0;
             } else {
                 if (m < cost) continue;
                 left = m - cost;
-                if (left < (next.state & 0xFF)) continue;
+                if (left < (nextState & 0xFF)) continue;
             }
-            if (!(next.state & MOVE_UNREACHED) && left <= (next.state & 0xFF)) continue;
-            next.state = uint16_t((next.state & 0xFE00) | left);
+            if (!(nextState & MOVE_UNREACHED) && left <= (nextState & 0xFF)) continue;
+            next.state = uint16_t((nextState & 0xFE00) | left);
             next.backDir = uint8_t((d - 4) & 7);
-            if (left > 0) FloodPush(nx, ny, left);
+            if (left > 0) FloodPush(x + kSteps[parity][i].dx, y + kSteps[parity][i].dy, left);
         }
     }
 }
@@ -419,25 +445,31 @@ bool BuildMoveCostGrid(UnitRecord* unit, int ignorePlayer, int ignoreSlot) {
         }
         stateOf[half][kTerrainCount] = MOVE_BLOCKED;
     }
-    MoveGridCell blank, cellOf[kTerrainCount + 1];
-    std::memset(&blank, 0xFF, sizeof blank);
+    // Each cell is written with one 16-byte store whose last two bytes spill into the next cell, which is
+    // written after it; the row's last map cell and the rest of the row are all 0xFF and written last.
+    constexpr size_t kCell = sizeof(MoveGridCell);
+    uint8_t cellOf[kTerrainCount + 1][16];
     for (int t = 0; t <= kTerrainCount; t++) {
-        cellOf[t] = blank;
-        cellOf[t].half[0].state = stateOf[0][t];
-        cellOf[t].half[1].state = stateOf[1][t];
+        MoveGridCell c;
+        std::memset(&c, 0xFF, sizeof c);
+        c.half[0].state = stateOf[0][t];
+        c.half[1].state = stateOf[1][t];
+        std::memset(cellOf[t], 0xFF, sizeof cellOf[t]);
+        std::memcpy(cellOf[t], &c, kCell);
     }
     for (int y = 0; y < height; y++) {
         const MapHex* hex = gGameMap.hexes[y];
-        MoveGridCell* row = gMoveGrid[y];
+        uint8_t* row = reinterpret_cast<uint8_t*>(gMoveGrid[y]);
         if (y == 0 || y == height - 1 || width < 3) {
-            for (int x = 0; x < width; x++) row[x] = blank;
-        } else {
-            row[0] = blank;
-            for (int x = 1; x < width - 1; x++)
-                row[x] = cellOf[hex[x].terrain < kTerrainCount ? hex[x].terrain : kTerrainCount];
-            row[width - 1] = blank;
+            std::memset(row, 0xFF, sizeof gMoveGrid[y]);
+            continue;
         }
-        std::memset(&row[width], 0xFF, sizeof(MoveGridCell) * size_t(50 - width));
+        std::memset(row, 0xFF, kCell);
+        for (int x = 1; x < width - 1; x++) {
+            const int t = hex[x].terrain < kTerrainCount ? hex[x].terrain : kTerrainCount;
+            std::memcpy(row + kCell * size_t(x), cellOf[t], 16);
+        }
+        std::memset(row + kCell * size_t(width - 1), 0xFF, kCell * size_t(51 - width));
     }
     std::memset(&gMoveGrid[height], 0xFF, sizeof(gMoveGrid[0]) * size_t(50 - height));
 
