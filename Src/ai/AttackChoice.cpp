@@ -288,7 +288,9 @@ void AiAttackAll(int player) {
             AttackThenGoOn(unit, target);
         else
             AttackFromBestHex(unit, 4);
-        // A unit that overran its defender may go on as if it had not attacked.
+        // A unit that overran its defender may go on as if it had not attacked, with the moves it has left. The
+        // overrun mark stays until it moves or attacks, as after a person's attack and on every peer: without it
+        // the next range would be a fresh unit's full move, which no message carries.
         if (unit->flags & UNIT_OVERRUN) {
             if (unit->movesLeft > 0) {
                 unit->flags &= ~uint32_t(UNIT_MOVED);
@@ -297,7 +299,7 @@ void AiAttackAll(int player) {
                 unit->flags |= UNIT_MOVED;
                 unit->flags &= ~uint32_t(UNIT_MAY_ACT);
             }
-            unit->flags &= ~uint32_t(UNIT_DONE | UNIT_ATTACKED | UNIT_OVERRUN);
+            unit->flags &= ~uint32_t(UNIT_DONE | UNIT_ATTACKED);
             unit->flags |= UNIT_MAY_ATTACK;
         }
         if (IsBattleDecided()) return;

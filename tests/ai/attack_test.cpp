@@ -393,8 +393,8 @@ TEST_F(AttackChoice, TheWavesAttackAirDefenceFirstAndInfantryLastAndNoUnitTwice)
     EXPECT_EQ(gAiActionBudget, kAiTurnBudget - 4);
 }
 
-TEST_F(AttackChoice, AnOverrunningTankIsReadyAgainAfterAttackingEverything) {
-    for (int moves : {6, 0}) {
+TEST_F(AttackChoice, AnOverrunningTankIsReadyAgainAfterAttackingEverythingWithTheMovesItHasLeft) {
+    for (int moves : {2, 0}) {
         SCOPED_TRACE(moves);
         TearDown();
         SetUp();
@@ -407,10 +407,16 @@ TEST_F(AttackChoice, AnOverrunningTankIsReadyAgainAfterAttackingEverything) {
         AiAttackAll(0);
         EXPECT_EQ(AttackMessages(), 1);
         EXPECT_LT(+d->state, 2);
-        EXPECT_EQ(+tank->flags & (UNIT_DONE | UNIT_ATTACKED | UNIT_OVERRUN), 0u);
+        EXPECT_EQ(+tank->flags & (UNIT_DONE | UNIT_ATTACKED), 0u);
         EXPECT_NE(+tank->flags & UNIT_MAY_ATTACK, 0u);
         EXPECT_EQ((tank->flags & UNIT_MOVED) != 0, moves == 0);
         EXPECT_EQ((tank->flags & UNIT_MAY_ACT) != 0, moves > 0);
+        // It goes on with what it had left, as after a person's attack and on a peer that plays the attack: the
+        // overrun mark stays until it moves, so its range is not a fresh unit's full move of 6.
+        EXPECT_NE(+tank->flags & UNIT_OVERRUN, 0u);
+        ComputeMoveRange(tank, 255, 255);
+        EXPECT_EQ(+tank->movesLeft, moves);
+        EXPECT_EQ(GetMovePointsAt(0, tank->x + 4, tank->y), 255);
     }
 }
 

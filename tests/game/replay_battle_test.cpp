@@ -310,12 +310,19 @@ struct ReplayBattle : SavedGames {
     }
 };
 
+// Several battles, each begun where the last left the clock: the computer's turns differ from seed to seed and
+// from clock to clock, so between them they reach overruns, mounts and moves after attacks.
 TEST_F(ReplayBattle, ABattleOfComputerSeatsPlayedBackIsTheRecordedOneAfterEveryTurnAndAtTheEnd) {
-    Begin("steppe", 5, true);
-    if (HasFatalFailure()) return;
-    PlayAndRecord(true, 10);
-    ASSERT_GT(recordedTurns.size(), 3u);
-    PlayBackAndCompare(true, true);
+    for (const char* scenario : {"steppe", "bridgehead"})
+        for (uint32_t seed : {5u, 6u, 7u}) {
+            SCOPED_TRACE(std::string(scenario) + " seed " + std::to_string(seed));
+            Begin(scenario, seed, true);
+            if (HasFatalFailure()) return;
+            PlayAndRecord(true, 24);
+            ASSERT_GT(recordedTurns.size(), 3u);
+            PlayBackAndCompare(true, true);
+            if (HasFailure()) return;
+        }
 }
 
 TEST_F(ReplayBattle, AHotSeatBattlePlayedBackIsTheRecordedOneAfterEveryTurnAndAtTheEnd) {
