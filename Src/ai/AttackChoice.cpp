@@ -124,8 +124,11 @@ UnitRecord* BestTarget(UnitRecord* unit, bool noStandBonus, int attackMode, int*
 }
 
 // The attack itself, shown and recorded like a player's.
+// The attack and, as after a person's attack click, the end-of-attack rules: a unit that moved and attacked is
+// done, an overrun makes it ready again.
 void StrikeAt(UnitRecord* unit, UnitRecord* target) {
-    AttackUnit(unit, target, Distance(unit, target), false, false, true, false);
+    if (AttackUnit(unit, target, Distance(unit, target), false, false, true, false) && OnMap(unit))
+        FinishUnitMove(unit, false, false);
 }
 
 // A found target: mount, attack, one action, then onward or back by what is left of the unit.

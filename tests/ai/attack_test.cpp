@@ -347,6 +347,23 @@ TEST_F(AttackChoice, TheUnitMovesToTheFirstBestTrialHexAndStrikesFromThere) {
     EXPECT_EQ(gAiActionBudget, kAiTurnBudget - 2);  // the move, and one more for the position
 }
 
+TEST_F(AttackChoice, AnAttackEndsWithTheRulesOfAPersonsAttackSoThatItsReplayAgrees) {
+    // The attack click and the attack message's executor end with the end-of-attack rules; an overrun in the
+    // class waves then leaves the tank ready again, as both of those would.
+    Margins(0, kNoFire);
+    UnitRecord* tank = Place(0, 0, EQ_STRIKER, 5, 5);
+    tank->movesLeft = 6;
+    tank->flags = (tank->flags | UNIT_MOVED) & ~uint32_t(UNIT_MAY_ACT);
+    UnitRecord* d = Place(1, 0, EQ_TARGET, 6, 5, 1);
+    Place(1, 1, EQ_TARGET, 15, 10);
+    gAiActionBudget = 1;  // the attack alone: nothing moves it on
+    AiAttackRounds(0);
+    ASSERT_EQ(AttackMessages(), 1);
+    EXPECT_LT(+d->state, 2);
+    EXPECT_EQ(+tank->flags & (UNIT_DONE | UNIT_ATTACKED | UNIT_MOVED), 0u);
+    EXPECT_EQ(+tank->flags & (UNIT_MAY_ATTACK | UNIT_MAY_ACT), uint32_t(UNIT_MAY_ATTACK | UNIT_MAY_ACT));
+}
+
 TEST_F(AttackChoice, TheTablesOfLayersAndWaves) {
     const int8_t layer[22] = {-1, 0, 0, 0, 0, 0, 0, -1, 0, 1, 1, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0};
     const int8_t wave[22] = {-1, 4, 3, 4, 3, 4, 2, -1, 1, 0, 1, 2, 2, -1, 3, 3, 2, -1, -1, 2, 2, 2};
