@@ -1,5 +1,6 @@
 // The default battle played to its end by a scripted player, once straight through and once saved and loaded at
 // every end of turn (through memory and through the save folder): both end in the same state.
+#include "RulesDriver.h"
 #include "SavesFixture.h"
 
 #include "world/CompleteMove.h"
@@ -10,76 +11,7 @@
 #include "world/Transport.h"
 
 namespace {
-UnitRecord* FirstTarget(UnitRecord* u) {
-    const int range = GetUnitRange(u);
-    for (int p = 0; p < 4; p++) {
-        if (!gPlayerSlots[p].active || gPlayerSlots[p].side == u->side) continue;
-        for (UnitRecord& e : gUnitTable[p]) {
-            if (e.state < 2 || !IsUnitVisible(&e)) continue;
-            const int d = GetHexDistance(u->x, u->y, e.x, e.y);
-            if (d <= (range < 1 ? 1 : range) && CanAttack(u, &e, d, true, false, false)) return &e;
-        }
-    }
-    return nullptr;
-}
-
-bool PickGoal(const UnitRecord* u, int* gx, int* gy) {
-    int best = 1 << 30;
-    const int side = u->side;
-    for (int i = 0; i < gVictoryHexCount[side]; i++) {
-        const VictoryHex& v = gVictoryHexes[side][i];
-        if (GetPlayerSide(GetHexOwner(v.vhX, v.vhY)) == side) continue;
-        const int d = GetHexDistance(u->x, u->y, v.vhX, v.vhY);
-        if (d < best) best = d, *gx = v.vhX, *gy = v.vhY;
-    }
-    if (best < (1 << 30)) return true;
-    for (int p = 0; p < 4; p++)
-        for (const UnitRecord& e : gUnitTable[p]) {
-            if (e.state < 2 || e.side == side || !gPlayerSlots[p].active) continue;
-            const int d = GetHexDistance(u->x, u->y, e.x, e.y);
-            if (d < best) best = d, *gx = e.x, *gy = e.y;
-        }
-    return best < (1 << 30);
-}
-
-bool Decided() { return gVictoryResult != 255; }
-
-// The dice of the whole battle come from the one generator, which the saved game carries.
-void Attack(UnitRecord* u) {
-    UnitRecord* target = FirstTarget(u);
-    if (!target || !(u->flags & UNIT_MAY_ATTACK)) return;
-    AttackUnit(u, target, GetHexDistance(u->x, u->y, target->x, target->y), false, false, false, true);
-    if (u->state >= 2) FinishUnitMove(u, false, true);
-    BuildOccupancyGrid();
-}
-
-void PlayUnit(int player, int slot) {
-    UnitRecord* u = GetUnit(player, slot);
-    if (!u || u->state < 2 || !(u->flags & UNIT_MAY_ACT)) return;
-    if (!SetUnitActive(player, slot, true)) return;
-    const EquipmentRecord& own = gEquipment[u->ownEquipment];
-    if (u->strength <= 7 && CanReplaceUnit(u) && ApplyReplacements(u, false)) return;
-    if ((u->ammo < own.maxAmmo || (own.maxFuel && u->fuel < own.maxFuel / 2)) && CanResupplyUnit(u) &&
-        ApplyResupply(u, false))
-        return;
-    Attack(u);
-    if (Decided() || u->state < 2 || (u->flags & UNIT_DONE)) return;
-    int gx = 0, gy = 0;
-    if (!PickGoal(u, &gx, &gy)) return;
-    const int half = u->organicTransport && u->currentEquipment == u->organicTransport ? 1 : 0;
-    ComputeMoveRange(u, 255, 255);
-    int bx = -1, by = -1, bestD = GetHexDistance(u->x, u->y, gx, gy);
-    for (int y = 0; y < gGameMap.height; y++)
-        for (int x = 0; x < gGameMap.width; x++) {
-            if (GetMovePointsAt(half, x, y) == 255 || (x == u->x && y == u->y)) continue;
-            const int d = GetHexDistance(x, y, gx, gy);
-            if (d < bestD) bestD = d, bx = x, by = y;
-        }
-    if (bx < 0) return;
-    MoveUnitCompleteNoShow(u, bx, by, false);
-    BuildOccupancyGrid();
-    if (!Decided() && u->state >= 2) Attack(u);
-}
+using rules_driver::Decided;
 
 enum class Saving { Never, InMemory, ThroughAFile };
 }  // namespace
@@ -92,6 +24,7 @@ struct SavedBattle : SavedGames {
     }
     void TearDown() override {
         PlatClockSetVirtual(false);
+        rules_driver::gSeedEachAttack = true;
         SavedGames::TearDown();
     }
 
@@ -103,13 +36,16 @@ struct SavedBattle : SavedGames {
         gVictoryResult = 255;
         gQuitWinnerSide = 255;
         SetSeed(seed, __LINE__, "test");
+        // The dice of the whole battle come from the one generator, which the saved game carries.
+        rules_driver::gSeedEachAttack = false;
+        rules_driver::Tally tally;
         PlatClockAdvance((1000 - PlatTime() % 1000) % 1000);
         char path[260];
         MakeSavePath("turn.sav", path);
         for (int guard = 0; guard < 200 && !Decided(); guard++) {
             const int player = gActivePlayer;
             if (player < 0) break;
-            for (int s = 0; s < kMaxUnits && !Decided(); s++) PlayUnit(player, s);
+            for (int s = 0; s < kMaxUnits && !Decided(); s++) rules_driver::PlayUnit(player, s, tally);
             if (Decided()) break;
             if (EndPlayerTurn(true) == -1 && !StartNewTurn(1, true)) break;
             if (saving == Saving::InMemory) {

@@ -64,12 +64,14 @@ inline bool Decided() { return gVictoryResult != 255; }
 
 // Each attack carries its own seed, as its message does; the driver draws them from the battle's seed.
 inline uint32_t gAttackSeed = 0;
+// Off: attacks roll on from the dice as they stand, so the battle's one generator decides them all.
+inline bool gSeedEachAttack = true;
 
 inline void Attack(UnitRecord* u, Tally& t) {
     UnitRecord* target = FirstTarget(u);
     if (!target || !(u->flags & UNIT_MAY_ATTACK)) return;
     const int before = CountAllUnits();
-    SetSeed(++gAttackSeed, __LINE__, "test");
+    if (gSeedEachAttack) SetSeed(++gAttackSeed, __LINE__, "test");
     // Quiet, as the attack executor calls it: the seed set here stands instead of the clock's.
     if (AttackUnit(u, target, GetHexDistance(u->x, u->y, target->x, target->y), false, false, false, true)) {
         t.attacks++;
