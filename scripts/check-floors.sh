@@ -20,6 +20,7 @@ if [ "${1:-}" = --self-test ]; then
 fi
 root=${1:-"$(dirname "$0")/.."}
 floors='platform
+yud
 shell
 sound
 world
@@ -34,7 +35,7 @@ while IFS= read -r line; do
   echo "$line"
   status=1
 done < <(
-  for top in Src tests; do
+  for top in Src Yud tests; do
     [ -d "$top" ] && find "$top" -mindepth 2 \( -name '*.cpp' -o -name '*.h' \) -print
   done | sort | awk -v floors="$floors" '
     BEGIN {
@@ -44,7 +45,7 @@ done < <(
     {
       file = $0
       split(file, parts, "/")
-      own = parts[2]
+      own = parts[1] == "Yud" ? "yud" : parts[2]
       if (!(own in floor)) next
       lineNo = 0
       while ((getline text < file) > 0) {
