@@ -21,6 +21,7 @@
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
+#include "world/Leader.h"
 #include "world/Map.h"
 #include "world/Move.h"
 #include "world/Phase.h"
@@ -417,7 +418,13 @@ bool PlayAttackUnit(int size, const uint8_t* body, bool show) {
              b.attacker.slot, b.defender.player, b.defender.slot, b.range, b.seed);
     SetSeed(uint32_t(b.seed), __LINE__, __FILE__);
     UnitRecord* attacker = UnitOf(b.attacker);
-    AttackUnit(attacker, UnitOf(b.defender), b.range, b.support != 0, false, b.show && show, true);
+    UnitRecord* defender = UnitOf(b.defender);
+    // A fire on the mover is reaction fire when its unit could react; the sender then marked the reaction used
+    // after the attack, outside the attack itself, so no message carries the mark.
+    const bool reaction = b.support != 0 && defender->state >= 2 && !(defender->flags & UNIT_REACTION_USED) &&
+                          HasLeaderAbility(defender, 31);
+    if (AttackUnit(attacker, defender, b.range, b.support != 0, false, b.show && show, true) && reaction)
+        defender->flags |= UNIT_REACTION_USED;
     if (UnitRecord* active = GetUnit(gActivePlayer, gActiveUnit)) ComputeMoveRange(active, 255, 255);
     if (show) SetMapLayer(gAirLayer);
     FinishUnitMove(attacker, false, true);

@@ -33,7 +33,13 @@ int16_t gActiveUnit = -1;
 UndoSnapshot gUndoSnapshot;
 uint8_t gUndoAllowed = 0;
 
-void ClearUnitTable() { std::memset(gUnitTable, 0, sizeof gUnitTable); }
+void ClearUnitTable() {
+    // The objects of the units swept away go back to the pool, or every game after this one has fewer.
+    for (auto& row : gUnitTable)
+        for (UnitRecord& u : row)
+            if (u.state != 0 && u.mapObject >= 0) FreeMapObject(u.mapObject);
+    std::memset(gUnitTable, 0, sizeof gUnitTable);
+}
 
 UnitRecord* GetUnit(int player, int slot) {
     if (player < 0 || player >= kMaxPlayers || slot < 0 || slot >= kMaxUnits) return nullptr;

@@ -16,6 +16,7 @@
 #include "world/Combat.h"
 #include "world/CompleteMove.h"
 #include "world/Hooks.h"
+#include "world/Leader.h"
 #include "world/Transport.h"
 #include "world/rules/RulesFixture.h"
 
@@ -115,6 +116,26 @@ TEST_F(Messages, EveryRecordedActionGivesTheSameWorldWhenCarriedOutOnACopy) {
                       FinishUnitMove(tank, false, false);
                   },
                   {MSG_SET_ACTIVE_UNIT, MSG_ATTACK_UNIT});
+    }
+    // A move into reach of a watcher that reacts: its mark of the reaction used comes from no message of its own.
+    SetUp();
+    {
+        gEquipment[EQ_PANZER].softAttack = gEquipment[EQ_PANZER].hardAttack = 8;
+        gEquipment[EQ_PANZER].groundDefence = 6;
+        UnitRecord* tank = Put(0, EQ_PANZER, 5, 5);
+        UnitRecord* watcher = Put(1, EQ_PANZER, 9, 6);
+        gLeaderSlots[1][0] = LeaderSlot{1, {}, 0, 31, 0};
+        watcher->LeaderIx = 1;
+        // Not the clock's seed of the attack before, so that the reaction's attack seeds afresh.
+        gSeed = 0;
+        RoundTrip("move under reaction fire",
+                  [&] {
+                      ASSERT_TRUE(SetUnitActive(0, tank->slot, false));
+                      ASSERT_EQ(MoveUnitComplete(tank, 8, 6, false), 1);
+                      EXPECT_TRUE(watcher->flags & UNIT_REACTION_USED);
+                  },
+                  {MSG_SET_ACTIVE_UNIT, MSG_MOVE_UNIT, MSG_ATTACK_UNIT});
+        gLeaderSlots[1][0] = LeaderSlot{};
     }
     // A move taken back.
     SetUp();
