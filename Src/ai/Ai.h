@@ -101,7 +101,6 @@ struct AiTarget {
 extern AiTarget gAiTargets[kMaxAiTargets];
 extern uint8_t gAiTargetCount;
 extern uint8_t gTargetTies[4][100];
-extern int16_t gIdleUnitCounts[22];
 
 void SetResupplyOrders(int player);
 void SetRefuelOrders(int player);

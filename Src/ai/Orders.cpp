@@ -17,7 +17,6 @@
 AiTarget gAiTargets[kMaxAiTargets];
 uint8_t gAiTargetCount = 0;
 uint8_t gTargetTies[4][100];
-int16_t gIdleUnitCounts[22];
 
 namespace {
 constexpr uint32_t kVictoryBits = 0x3Fu << HEX_VICTORY0_SHIFT;  // bits 17..22

@@ -41,10 +41,12 @@ constexpr uint64_t kSaveFileMax = kSaveFixedSize + 2 * (2 + uint64_t(kTextSlots)
 
 const char kExtensions[kSaveKindCount][10] = {".sav", ".csv", ".msv", ".eml", ".rpy", ".scn"};
 
-// The reserved block carries what the fixed blocks leave out and a continued game needs: the dice. A file whose
-// reserved block does not start with the mark (one written without it) leaves the dice as they are.
+// The reserved block carries what the fixed blocks leave out and a continued game needs: the dice, and from the
+// second version on the computer player's idle counts. A file whose reserved block does not start with the mark
+// (one written without it) leaves them as they are; a first-version file leaves the counts.
 constexpr char kExtraMark[4] = {'V', 'K', 'S', 'G'};
-constexpr uint8_t kExtraVersion = 1;
+constexpr uint8_t kExtraVersion = 2;
+constexpr size_t kExtraIdleAt = 13;
 
 bool DefaultTakeReplay(std::vector<uint8_t>& out) {
     char path[260];
@@ -116,8 +118,9 @@ struct Staged {
     LeaderSlot leaders[4][kLeaderSlots];
     Dossier dossiers[4];
     uint8_t rosterBeforeStart;
-    bool haveDice = false;
+    bool haveDice = false, haveIdle = false;
     uint32_t randomState = 0, seed = 0;
+    int16_t idleCounts[22];
     std::vector<StagedString> strings[2];  // text area 5, then 1
     std::vector<UnitRecord> units;
     int16_t campaignIx = 0;
@@ -275,10 +278,18 @@ std::unique_ptr<Staged> Stage(const uint8_t* data, size_t size, const SaveFlags&
             return bad(5, "the country of dossier " + std::to_string(p) + " is out of range");
     }
     if (s->rosterBeforeStart > 1) return bad(5, "the roster flag is neither 0 nor 1");
-    if (std::memcmp(reserved, kExtraMark, sizeof kExtraMark) == 0 && reserved[4] == kExtraVersion) {
+    if (std::memcmp(reserved, kExtraMark, sizeof kExtraMark) == 0 && reserved[4] >= 1 &&
+        reserved[4] <= kExtraVersion) {
         s->haveDice = true;
         std::memcpy(&s->randomState, reserved + 5, 4);
         std::memcpy(&s->seed, reserved + 9, 4);
+        if (reserved[4] >= 2) {
+            s->haveIdle = true;
+            std::memcpy(s->idleCounts, reserved + kExtraIdleAt, sizeof s->idleCounts);
+            for (int c = 0; c < 22; c++)
+                if (s->idleCounts[c] < 0)
+                    return bad(5, "the computer player's idle count of class " + std::to_string(c) + " is negative");
+        }
     }
 
     if (!ReadStrings(in, s->strings[0], false, why) || !ReadStrings(in, s->strings[1], true, why)) return nullptr;
@@ -375,6 +386,7 @@ void Commit(Staged& s, const SaveFlags& flags) {
         gSeed = s.seed;
         SetRandomState(s.randomState);
     }
+    if (s.haveIdle) std::memcpy(gIdleUnitCounts, s.idleCounts, sizeof gIdleUnitCounts);
     for (int a = 0; a < 2; a++) {
         const int area = a == 0 ? TEXT_SCENARIO : TEXT_UNITNAMES;
         for (StagedString& str : s.strings[a]) {
@@ -490,6 +502,7 @@ bool WriteSaveGameImage(std::vector<uint8_t>& out, const SaveFlags& flags) {
     const uint32_t state = GetRandomState();
     std::memcpy(reserved + 5, &state, 4);
     std::memcpy(reserved + 9, &gSeed, 4);
+    std::memcpy(reserved + kExtraIdleAt, gIdleUnitCounts, sizeof gIdleUnitCounts);
     PutBytes(out, reserved, sizeof reserved);
     PutStrings(out, TEXT_SCENARIO);
     PutStrings(out, TEXT_UNITNAMES);

@@ -44,6 +44,8 @@ bool SetPlayerSlot(int player, int side, int stance) {
 
 void ClearPlayerSlots() { std::memset(gPlayerSlots, 0, sizeof gPlayerSlots); }
 
+int16_t gIdleUnitCounts[22];
+
 bool IsComputerPlayer(int player) { return player >= 0 && player < 4 && gPlayerSlots[player].computer; }
 
 void StartGame(bool showPanel) {

@@ -46,4 +46,6 @@ void ArriveReinforcements(int player);
 // Whether the user at this machine may act now (keyboard commands obey it).
 bool CanLocalUserAct();
 bool IsComputerPlayer(int player);
+// The computer player's count of idle units by class: kept for the whole program, so it goes with saved games.
+extern int16_t gIdleUnitCounts[22];
 int FindEmailActivePlayer();

@@ -83,6 +83,8 @@ TEST_F(SavedGames, DamagedAndHostileFilesAreRefusedAndChangeNothing) {
         {"blown flag not 0 or 1", [](auto& b, auto&) { b[11684 + 3] = 7; }, "blown flag"},
         {"unterminated commander name", [](auto& b, auto&) { std::memset(b.data() + 12448 + 214, 'n', 50); },
          "dossier 1 is not terminated"},
+        {"negative idle count of the computer", [](auto& b, auto&) { Poke<int16_t>(b, 13305 + 13 + 2 * 3, -1); },
+         "idle count of class 3 is negative"},
         {"too many strings", [&](auto& b, auto& l) { Poke<uint16_t>(b, l.strings, 1001); }, "more than 1000"},
         {"string index out of order",
          [&](auto& b, auto& l) {

@@ -15,6 +15,9 @@ std::string FileBytes(const char* path) {
 TEST_F(SavedGames, AGameSavedAndLoadedIsItselfAndRollsTheSameDice) {
     StartMidBattle();
     ASSERT_FALSE(HasFatalFailure());
+    // What the computer player has counted so far goes on in the loaded game, in this program or another.
+    const int16_t idle[22] = {0, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7};
+    std::memcpy(gIdleUnitCounts, idle, sizeof idle);
     const std::vector<uint8_t> image = SaveImage();
     const Picture before = GamePicture();
     const UnitRecord named = *FirstUnit(0);
@@ -24,9 +27,11 @@ TEST_F(SavedGames, AGameSavedAndLoadedIsItselfAndRollsTheSameDice) {
     Start("coast");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(Difference(GamePicture(), before), "");
+    std::memset(gIdleUnitCounts, 0, sizeof gIdleUnitCounts);
     std::string why;
     ASSERT_TRUE(LoadGameImage(image.data(), image.size(), SaveFlags{}, nullptr, &why)) << why;
     EXPECT_SAME_GAME(GamePicture(), before);
+    EXPECT_EQ(std::memcmp(gIdleUnitCounts, idle, sizeof idle), 0);
     EXPECT_STREQ(GetUnitName(GetUnit(named.player, named.slot)), "Iron Fist");
     EXPECT_EQ(gActivePlayer, activePlayer);
     EXPECT_EQ(gActiveUnit, activeUnit);
