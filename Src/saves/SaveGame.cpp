@@ -278,8 +278,7 @@ std::unique_ptr<Staged> Stage(const uint8_t* data, size_t size, const SaveFlags&
             return bad(5, "the country of dossier " + std::to_string(p) + " is out of range");
     }
     if (s->rosterBeforeStart > 1) return bad(5, "the roster flag is neither 0 nor 1");
-    if (std::memcmp(reserved, kExtraMark, sizeof kExtraMark) == 0 && reserved[4] >= 1 &&
-        reserved[4] <= kExtraVersion) {
+    if (std::memcmp(reserved, kExtraMark, sizeof kExtraMark) == 0 && reserved[4] >= 1 && reserved[4] <= kExtraVersion) {
         s->haveDice = true;
         std::memcpy(&s->randomState, reserved + 5, 4);
         std::memcpy(&s->seed, reserved + 9, 4);
