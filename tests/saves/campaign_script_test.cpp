@@ -520,3 +520,63 @@ TEST(CampaignImageSave, AFailedWriteLeavesTheOldImageWhole) {
 }
 
 }  // namespace
+
+namespace {
+// The campaigns the data set ships: every script of data/campaigns/, compiled by the data builder into the game
+// folder. Each must compile from its source to the very image the build wrote, load, and be a campaign a player
+// can finish: every block reachable from the first, every outcome branching on, both ends reachable, and every
+// battle's scenario in the game folder.
+TEST(ShippedCampaigns, CompileLoadAndLeadFromTheFirstBattleToBothEnds) {
+    std::vector<std::string> scripts;
+    const std::string sources = std::string(VK_SOURCE_DIR) + "data/campaigns/";
+    for (const auto& e : std::filesystem::directory_iterator(sources))
+        if (e.path().extension() == ".txt") scripts.push_back(e.path().stem().string());
+    ASSERT_FALSE(scripts.empty()) << "the data set has no campaign";
+    TempDir dir;
+    for (const std::string& name : scripts) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(CompileCampaignScriptFile((sources + name + ".txt").c_str(), (dir / "fresh.cam").c_str()))
+            << LastCampaignError();
+        const std::string built = std::string(VK_GAME_DIR) + "scenario/" + name + ".cam";
+        EXPECT_EQ(Get(dir / "fresh.cam"), Get(built)) << "the game folder's image is not the script's";
+        std::memset(&gCampaignImage, 0, sizeof gCampaignImage);
+        ASSERT_TRUE(LoadCampaignFile(built.c_str())) << LastCampaignError();
+        const CampaignImage& m = gCampaignImage;
+
+        std::vector<bool> reached(size_t(m.blockCount), false);
+        bool won = false, lost = false, conditional = false;
+        std::vector<int> queue{0};
+        reached[0] = true;
+        auto reach = [&](int target) {
+            if (target == kCampaignWon) won = true;
+            if (target == kCampaignLost) lost = true;
+            if (target >= 0 && target < m.blockCount && !reached[size_t(target)]) {
+                reached[size_t(target)] = true;
+                queue.push_back(target);
+            }
+        };
+        while (!queue.empty()) {
+            const int b = queue.back();
+            queue.pop_back();
+            const CampaignBlock& block = m.blocks[b];
+            EXPECT_TRUE(PlatFileExists(std::string(VK_GAME_DIR) + "scenario/" + block.scenario))
+                << "block " << b << " plays " << block.scenario << ", which the game folder lacks";
+            for (int o = 0; o < kCampaignOutcomeCount; o++) {
+                const CampaignBranchEntry* entries = block.branches[o];
+                EXPECT_NE(entries[0].target, 0) << "block " << b << " outcome " << o << " has no branch";
+                for (int e = 0; e < kCampaignBranchMax && entries[e].target != 0; e++) {
+                    reach(entries[e].target);
+                    if (entries[e].ifBlock) {
+                        conditional = true;
+                        reach(entries[e].elseBlock);
+                    }
+                }
+            }
+        }
+        for (int b = 0; b < m.blockCount; b++) EXPECT_TRUE(reached[size_t(b)]) << "block " << b << " is never played";
+        EXPECT_TRUE(won) << "the campaign cannot be won";
+        EXPECT_TRUE(lost) << "the campaign cannot be lost";
+        EXPECT_TRUE(conditional) << "no branch depends on an earlier battle";
+    }
+}
+}  // namespace
