@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "platform/Files.h"
 #include "saves/Campaign.h"
+#include "shell/Gamefile.h"
 #include "shell/Trace.h"
 
 namespace {
@@ -503,6 +504,64 @@ TEST(CampaignImageLoad, DamagedImagesAreRefusedAndTheCampaignInMemoryStays) {
     Put(dir / "sound.cam", std::string(sound.begin(), sound.end()));
     EXPECT_TRUE(LoadCampaignFile((dir / "Sound.CAM").c_str())) << LastCampaignError();
     EXPECT_EQ(Bytes(gCampaignImage), sound);
+}
+
+TEST(CampaignImageLoad, ACampaignOfTheScenarioFolderIsFoundByNameInAnyCaseAndOnlyByAPlainName) {
+    TempDir dir;
+    ASSERT_TRUE(Compile(kFullScript));
+    const ImageBytes image = Bytes(gCampaignImage);
+    Put(dir / "Long.Cam", std::string(image.begin(), image.end()));
+    Put(dir / "outside.cam", std::string(image.begin(), image.end()));
+    std::filesystem::create_directory(dir / "scenario");
+    Put(dir / "scenario/Long.Cam", std::string(image.begin(), image.end()));
+    char saved[sizeof gScenarioDir];
+    std::memcpy(saved, gScenarioDir, sizeof saved);
+    std::snprintf(gScenarioDir, sizeof gScenarioDir, "%sscenario/", dir.path.c_str());
+    ASSERT_TRUE(Compile("begin_campaign only\nscenario only.scn\nend_campaign\n"));
+    const ImageBytes held = Bytes(gCampaignImage);
+    for (const char* name : {"../outside.cam", "..", "scenario/long.cam", "/etc/passwd", ""}) {
+        EXPECT_FALSE(LoadCampaignByName(name)) << name;
+        EXPECT_NE(std::string(LastCampaignError()).find("not a plain file name"), std::string::npos) << name;
+        EXPECT_EQ(Bytes(gCampaignImage), held) << name;
+    }
+    EXPECT_TRUE(LoadCampaignByName("LONG.CAM")) << LastCampaignError();
+    EXPECT_EQ(Bytes(gCampaignImage), image);
+    std::memcpy(gScenarioDir, saved, sizeof saved);
+}
+
+// The editor menu's compile asks the file dialog for the script (kind 4), then for the image (kind 5).
+std::vector<int> gAskedKinds;
+std::string gDialogFolder;
+bool AnswerDialog(int kind, char* out, size_t size) {
+    gAskedKinds.push_back(kind);
+    if (kind == kCampaignImageDialogKind && gDialogFolder.empty()) return false;  // cancelled
+    const std::string path = gDialogFolder + (kind == kCampaignScriptDialogKind ? "menu.txt" : "menu.cam");
+    std::snprintf(out, size, "%s", path.c_str());
+    return true;
+}
+
+TEST(CampaignImageSave, TheMenusCompileAsksForTheScriptThenForTheImage) {
+    TempDir dir;
+    Put(dir / "menu.txt", kFullScript);
+    gCampaignFileDialog = nullptr;
+    EXPECT_FALSE(CompileCampaignScript());
+    EXPECT_NE(std::string(LastCampaignError()).find("no file dialog"), std::string::npos);
+
+    gCampaignFileDialog = AnswerDialog;
+    gDialogFolder = dir.path;
+    gAskedKinds.clear();
+    EXPECT_TRUE(CompileCampaignScript()) << LastCampaignError();
+    EXPECT_EQ(gAskedKinds, (std::vector<int>{kCampaignScriptDialogKind, kCampaignImageDialogKind}));
+    EXPECT_EQ(Get(dir / "menu.cam"), std::string(reinterpret_cast<const char*>(&gCampaignImage), kCampaignImageSize));
+    ExpectSameImage(gCampaignImage, FullScriptImage());
+
+    // A refused script never gets as far as asking where to save.
+    Put(dir / "menu.txt", "begin_campaign one\nscenario a.scn\nvictory\nbranch two\nend\nend_campaign\n");
+    gAskedKinds.clear();
+    EXPECT_FALSE(CompileCampaignScript());
+    EXPECT_EQ(gAskedKinds, (std::vector<int>{kCampaignScriptDialogKind}));
+    EXPECT_NE(std::string(LastCampaignError()).find("line 4"), std::string::npos) << LastCampaignError();
+    gCampaignFileDialog = nullptr;
 }
 
 TEST(CampaignImageSave, AFailedWriteLeavesTheOldImageWhole) {
