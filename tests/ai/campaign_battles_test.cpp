@@ -2,6 +2,7 @@
 // three languages, each battle loads with its own map and a core army that the campaign's loading keeps in the
 // first battle and replaces later, and the computer playing both seats both wins and loses each of them.
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -103,6 +104,28 @@ TEST_F(AiBattle, EveryNameTheCampaignScriptsGiveIsBuiltInEveryLanguage) {
         }
     }
     EXPECT_GE(scripts, 1);
+}
+
+// The briefings the build speaks go where the game streams voices from, named as the script types them, in the
+// headerless format the game plays.
+TEST(CampaignVoices, EveryVoiceTheScriptNamesIsBuiltRawWhenTheSynthesizerIsInstalled) {
+    if (std::system("command -v espeak-ng >/dev/null 2>&1") != 0) GTEST_SKIP() << "espeak-ng is not installed";
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VK_SOURCE_DIR) + "data/campaigns")) {
+        if (entry.path().extension() != ".txt") continue;
+        const auto words = ScriptWords(entry.path().string());
+        int voices = 0;
+        for (size_t i = 0; i + 1 < words.size(); i++) {
+            if (words[i] != "open_voice" && words[i] != "victory_voice") continue;
+            voices++;
+            std::vector<uint8_t> raw;
+            ASSERT_TRUE(PlatReadWholeFile(std::string(VK_GAME_DIR) + "sound/" + words[i + 1], raw)) << words[i + 1];
+            // Whole 16-bit samples, some seconds of them at 22050 Hz, and no file header left in front.
+            EXPECT_EQ(raw.size() % 2, 0u) << words[i + 1];
+            EXPECT_GT(raw.size(), 2u * 22050u * 3u) << words[i + 1];
+            EXPECT_NE(std::string(raw.begin(), raw.begin() + 4), "RIFF") << words[i + 1];
+        }
+        EXPECT_GT(voices, 0) << entry.path();
+    }
 }
 
 TEST_F(AiBattle, EveryCampaignBattleIsWonAndLostByTheComputerInBothSeats) {
