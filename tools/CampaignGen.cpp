@@ -289,13 +289,18 @@ bool WavToVoice(const std::vector<uint8_t>& wav, std::vector<uint8_t>& out) {
 
 bool HaveSynthesizer() { return std::system("command -v espeak-ng >/dev/null 2>&1") == 0; }
 
-// Speaks the English opening and result texts into "<name>.raw" in the talk folder. Without the synthesizer
-// the voices stay silent, as a missing voice does, and the build goes on.
-bool BuildCampaignVoices(BuildContext& context) {
+bool BuildCampaignVoices(BuildContext& context) { return WriteCampaignVoices(context.dataDir, context.outDir); }
+}  // namespace
+
+bool WriteCampaignVoices(const std::string& dataDir, const std::string& gameDir) {
     if (!HaveSynthesizer()) {
         std::fprintf(stderr, "vk_databuild: espeak-ng not found, the campaign's briefings stay silent\n");
         return true;
     }
+    BuildContext context;
+    context.dataDir = dataDir;
+    context.outDir = gameDir;
+    PlatMakeFolder(gameDir + "sound");
     const std::string temp = context.outDir + "sound/voice.part.wav";
     for (const std::string& name : CampaignTextNames()) {
         if (name == "lrdesc") continue;
@@ -311,6 +316,5 @@ bool BuildCampaignVoices(BuildContext& context) {
     std::remove(temp.c_str());
     return true;
 }
-}  // namespace
 
 VK_BUILD_STEP(campaignvoices, 220, BuildCampaignVoices);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Battles.h"
+#include "TempDir.h"
 #include "WorldGen.h"
 #include "world/WorldPending.h"
 
@@ -107,10 +108,23 @@ TEST_F(AiBattle, EveryNameTheCampaignScriptsGiveIsBuiltInEveryLanguage) {
 }
 
 // The briefings the build speaks go where the game streams voices from, named as the script types them, in the
-// headerless format the game plays.
-TEST(CampaignVoices, EveryVoiceTheScriptNamesIsBuiltRawWhenTheSynthesizerIsInstalled) {
+// headerless format the game plays; without the synthesizer the build goes on and leaves the voices silent.
+TEST(CampaignVoices, EveryVoiceTheScriptNamesIsSpokenRawOrLeftSilentWithoutTheSynthesizer) {
+    const std::string data = std::string(VK_SOURCE_DIR) + "data/";
+    {
+        TempDir out;
+        const char* path = std::getenv("PATH");
+        const std::string saved = path ? path : "";
+        setenv("PATH", "/nonexistent", 1);
+        const bool built = WriteCampaignVoices(data, out.path);
+        setenv("PATH", saved.c_str(), 1);
+        EXPECT_TRUE(built);
+        EXPECT_FALSE(std::filesystem::exists(out.path + "sound/lr1open.raw"));
+    }
     if (std::system("command -v espeak-ng >/dev/null 2>&1") != 0) GTEST_SKIP() << "espeak-ng is not installed";
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VK_SOURCE_DIR) + "data/campaigns")) {
+    TempDir out;
+    ASSERT_TRUE(WriteCampaignVoices(data, out.path));
+    for (const auto& entry : std::filesystem::directory_iterator(data + "campaigns")) {
         if (entry.path().extension() != ".txt") continue;
         const auto words = ScriptWords(entry.path().string());
         int voices = 0;
@@ -118,7 +132,7 @@ TEST(CampaignVoices, EveryVoiceTheScriptNamesIsBuiltRawWhenTheSynthesizerIsInsta
             if (words[i] != "open_voice" && words[i] != "victory_voice") continue;
             voices++;
             std::vector<uint8_t> raw;
-            ASSERT_TRUE(PlatReadWholeFile(std::string(VK_GAME_DIR) + "sound/" + words[i + 1], raw)) << words[i + 1];
+            ASSERT_TRUE(PlatReadWholeFile(out.path + "sound/" + words[i + 1], raw)) << words[i + 1];
             // Whole 16-bit samples, some seconds of them at 22050 Hz, and no file header left in front.
             EXPECT_EQ(raw.size() % 2, 0u) << words[i + 1];
             EXPECT_GT(raw.size(), 2u * 22050u * 3u) << words[i + 1];
@@ -126,6 +140,7 @@ TEST(CampaignVoices, EveryVoiceTheScriptNamesIsBuiltRawWhenTheSynthesizerIsInsta
         }
         EXPECT_GT(voices, 0) << entry.path();
     }
+    EXPECT_FALSE(std::filesystem::exists(out.path + "sound/voice.part.wav"));
 }
 
 TEST_F(AiBattle, EveryCampaignBattleIsWonAndLostByTheComputerInBothSeats) {
