@@ -117,7 +117,8 @@ bool LoadCampaignImage(const void* data, size_t size);
 // Checks an image without taking it: exact size, 1..50 blocks, every name terminated in its field and a plain
 // file name, every block naming a scenario, every branch, if and else within the blocks (or won/lost).
 bool CheckCampaignImage(const void* data, size_t size, std::string* why);
-// A name without folders, "..", drive or odd characters, at most 19 characters ("" is plain too).
+// A name without folders, "..", drive or odd characters: letters, digits, "_", "-" and "." after a first letter
+// or digit ("" is plain too). Its length is the field's to check.
 bool IsPlainCampaignFileName(const char* name);
 // Why the last compile or load was refused ("" after a success).
 const char* LastCampaignError();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "saves/SaveGame.h"
+#include "screens/NewEquipment.h"
 
 #pragma pack(push, 1)
 // The campaign's progress, as the saved game's campaign block holds it (a typed view of gCampaignState).
@@ -33,9 +34,9 @@ constexpr int kCampaignBlockLost = 255;
 
 // The outcome being handled (0..3), -1 while a new campaign starts.
 extern int16_t gCampaignOutcome;
-// The finished battle's date (year 99 for a new campaign) and the next battle's date: the new-equipment offer
-// shows what became available between them.
-extern int16_t gFinishedBattleYear, gFinishedBattleMonth, gNextBattleYear, gNextBattleMonth;
+// The finished battle's date (year 99 for a new campaign) and the next battle's date are gOfferFromYear,
+// gOfferFromMonth, gOfferToYear and gOfferToMonth (screens/NewEquipment.h): the new-equipment offer shows what
+// became available between them.
 
 // Starts the loaded image's campaign from its first block (player 0 is the human).
 void StartCampaign();
@@ -55,6 +56,9 @@ void OfferCampaignReward();
 void PlayMedalMovie(int outcome);
 // Asks for a ".cam" image, loads it and starts its campaign; false when none was chosen or it did not load.
 bool OpenAndStartCampaign();
+
+// Installs the campaign's routines the world and the inspection screen call.
+void HookUpCampaign();
 
 // The block in which a core unit reached a level (1..5), -1 when it did not (the inspection screen's awards).
 int GetCareerLevelBlock(int slot, int level);
