@@ -12,9 +12,9 @@ struct EquipmentRecord;
 extern int16_t gOfferFromYear, gOfferFromMonth, gOfferToYear, gOfferToMonth;
 
 extern uint8_t gNewEquipNation;
-extern int16_t gNewEquipId;  // 0 none
+extern int16_t gNewEquipId;                     // 0 none
 extern const EquipmentRecord* gNewEquipRecord;  // the picked equipment, null none
-extern int16_t gNewEquipFirstRow;  // the first list entry shown
+extern int16_t gNewEquipFirstRow;               // the first list entry shown
 
 // Picture 0, statistic icons 1..15, list rows 16..19, up 20, down 21, thumb 22, track 23, Done 24; then the
 // end record.
