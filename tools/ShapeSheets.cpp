@@ -28,6 +28,7 @@ std::vector<uint8_t> BuildScenarioSheet();     // ScenarioArt.cpp
 std::vector<uint8_t> BuildForcesSheet();       // ForcesArt.cpp
 std::vector<uint8_t> BuildPurchaseSheet();     // PurchaseArt.cpp
 std::vector<uint8_t> BuildLoadSaveSheet();     // SaveLoadArt.cpp
+std::vector<uint8_t> BuildNewEquipSheet();     // NewEquipArt.cpp
 
 using namespace kit;
 
@@ -152,12 +153,7 @@ void Flags(BuildContext& c) {
 }
 
 void SinglePictures(BuildContext& c) {
-    Sheet newequip(2);
-    Pic panel = PanelWithTitle(400, 316, "");
-    Well(panel, 30, 22, 369, 290, FACE_DEEP);
-    newequip.Set(0, panel);
-    newequip.Set(1, Button(25, 25, Look::Normal, Icon::Check));
-    Emit(c, "newequip.shp", newequip);
+    c.archive["newequip.shp"] = BuildNewEquipSheet();
     Sheet career(2);
     career.Set(0, Screen(""));
     career.Set(1, Button(25, 25, Look::Normal, Icon::Check));

@@ -39,6 +39,7 @@
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "view/Shading.h"
+#include "screens/Campaign.h"
 #include "screens/Screens.h"
 #include "screens/UnitCommands.h"
 #include "view/UnitIcons.h"
@@ -236,6 +237,7 @@ void InstallFloorHooks() {
     gPlacementSlot = [] { return int(gPlaceSelected); };
     HookUpScreens();
     HookUpUnitCommands();
+    HookUpCampaign();
     InstallScreenStates();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/Files.h"
+#include "saves/Campaign.h"
 #include "shell/Gamefile.h"
 #include "shell/Loop.h"
 #include "shell/Text.h"
@@ -536,10 +537,28 @@ bool LoadGameImage(const uint8_t* data, size_t size, const SaveFlags& flags, siz
     static const uint8_t kNothing = 0;
     std::string reason;
     std::unique_ptr<Staged> staged = Stage(data ? data : &kNothing, data ? size : 0, flags, used, &reason);
+    // A campaign battle goes on with its campaign: the image it names is read (and checked) before the game
+    // changes, and the one in memory comes back should anything after it fail.
+    std::unique_ptr<CampaignImage> before;
+    if (staged && staged->isCampaign) {
+        const char* cam = reinterpret_cast<const char*>(staged->campaignState);
+        char path[260];
+        MakeScenarioPath(cam, path);
+        before = std::make_unique<CampaignImage>(gCampaignImage);
+        if (!cam[0]) {
+            Refuse(&reason, -1, "the campaign block names no campaign file");
+            staged.reset();
+        } else if (!LoadCampaignFile(path)) {
+            Refuse(&reason, -1,
+                   std::string("the campaign file ") + cam + " could not be loaded: " + LastCampaignError());
+            staged.reset();
+        }
+    }
     if (staged && staged->replay && !gSaveReplayHooks.extractReplay(staged->replay, staged->replaySize)) {
         Refuse(&reason, -1, "the replay tail could not be written");
         staged.reset();
     }
+    if (!staged && before) gCampaignImage = *before;
     if (!staged) {
         gLastError = reason;
         if (why) *why = reason;

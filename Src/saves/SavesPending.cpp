@@ -9,4 +9,3 @@ void LeaveCampaignScreen() { SetGameState(STATE_START, true); }
 void InitHighScoreScreen() {}
 void DrawHighScoreScreen() {}
 void LeaveHighScoreScreen() { SetGameState(STATE_START, true); }
-bool LoadHighScores() { return false; }

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
-#include "saves/HallOfFamePending.h"
+#include "saves/HighScores.h"
 #include "shell/Button.h"
 #include "shell/Draw.h"
 #include "shell/Font.h"

@@ -14,11 +14,9 @@
 #include "screens/MapClick.h"
 #include "screens/StatusPanel.h"
 #include "screens/UnitPanel.h"
+#include "screens/NewEquipment.h"
 #include "world/Hooks.h"
 
-void InitNewEquipmentScreen();
-void DrawNewEquipmentScreen();
-void CloseNewEquipmentScreen();
 struct UnitRecord;
 // Installs every screen's routines the rules call.
 void HookUpScreens();

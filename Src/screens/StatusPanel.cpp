@@ -8,7 +8,7 @@
 #include "net/Replay.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
-#include "saves/CampaignPending.h"
+#include "screens/Campaign.h"
 #include "screens/DeployPending.h"
 #include "screens/MainScreen.h"
 #include "shell/Button.h"

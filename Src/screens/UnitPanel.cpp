@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
-#include "screens/NewEquipmentPending.h"
+#include "screens/NewEquipment.h"
 #include "screens/Screens.h"
 #include "shell/Button.h"
 #include "shell/Draw.h"

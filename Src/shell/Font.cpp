@@ -417,6 +417,12 @@ struct TextBoxTableInit {
         gTextBoxes[284] = TextBox{334, 62 + 30 * 6 + 6, 599, 62 + 30 * 6 + 14, 293, 15, TEXT_CENTRE};
         for (int row = 7; row < 11; ++row) chartRow(286 + 2 * (row - 7), 334, 432, row);
         gTextBoxes[294] = TextBox{30, 416, 546, 424, 293, 15, TEXT_CENTRE};
+        // The new-equipment panel at (111, 64): its help line along the bottom, each list row's name under it.
+        gTextBoxes[247] = TextBox{126, 400, 512, 407, 291, 14, TEXT_LEFT};
+        for (int r = 0; r < 4; ++r) {
+            const int16_t top = int16_t(139 + 79 * r);
+            gTextBoxes[248 + r] = TextBox{316, top, 430, int16_t(top + 7), 291, 14, TEXT_CENTRE};
+        }
     }
 } gTextBoxTableInit;
 }  // namespace

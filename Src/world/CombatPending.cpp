@@ -10,4 +10,3 @@
 #include "world/Victory.h"
 #include "platform/Banned.h"
 
-void RecordCareerLevel(int, int) {}

@@ -9,5 +9,3 @@
 
 struct UnitRecord;
 
-// Campaign career table: a core unit of player 0 reached a new level.
-void RecordCareerLevel(int slot, int level);

@@ -105,6 +105,7 @@ constexpr WorldHooks kNoHooks = {
     .extractReplayFromSave = nullptr,
     .newReplay = [] {},
     .turnStepDone = [] {},
+    .recordCareerLevel = [](int, int) {},
 };
 }  // namespace
 

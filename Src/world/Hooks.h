@@ -98,6 +98,8 @@ struct WorldHooks {
     void (*newReplay)();
     // The end of a turn step (EndPlayerTurn, StartNewTurn): what the replay keeps for the state after it.
     void (*turnStepDone)();
+    // Campaigns: a core unit of player 0 reached a new level in the current block.
+    void (*recordCareerLevel)(int slot, int level);
 };
 extern WorldHooks gWorldHooks;
 // Puts the do-nothing routines back (tests that installed their own).
@@ -105,6 +107,7 @@ void ResetWorldHooks();
 // Gives the kit the seats its turn clock and chat light ask about.
 void HookUpWorld();
 
+inline void RecordCareerLevel(int slot, int level) { gWorldHooks.recordCareerLevel(slot, level); }
 inline void DrawAllObjectsOnMap(int all, int redraw) { gWorldHooks.drawAllObjectsOnMap(all, redraw); }
 inline void CentreViewOnActiveUnit() { gWorldHooks.centreViewOnActiveUnit(); }
 inline bool LoadMapImage(int map) { return gWorldHooks.loadMapImage(map); }

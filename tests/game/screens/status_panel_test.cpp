@@ -9,7 +9,8 @@
 #include "shell/Hotspot.h"
 #include "platform/Clock.h"
 #include "net/Replay.h"
-#include "saves/CampaignPending.h"
+#include "saves/Campaign.h"
+#include "screens/Campaign.h"
 #include "screens/StatusPanel.h"
 #include "shell/Draw.h"
 #include "shell/Font.h"
@@ -280,6 +281,25 @@ TEST_F(StatusPanelScreen, WaitingUnitsGoToTheMapWhenTheyAreNotThisTurnOnesToDepl
 }
 
 TEST_F(StatusPanelScreen, ACampaignGoesOnWithPlayerZerosOutcome) {
+    // A campaign of five blocks whose every outcome ends it lost: the brancher's record of the finished block
+    // shows what it was given, and nothing more is loaded.
+    const CampaignImage saved = gCampaignImage;
+    auto campaign = [] {
+        std::memset(&gCampaignImage, 0, sizeof gCampaignImage);
+        gCampaignImage.blockCount = 5;
+        for (CampaignBlock& b : gCampaignImage.blocks) {
+            std::snprintf(b.scenario, sizeof b.scenario, "%s", "bridgehead.scn");
+            for (auto& branches : b.branches) branches[0].target = kCampaignLost;
+        }
+        std::memset(gCampaignState, 0, sizeof gCampaignState);
+        std::memset(gDossiers, 0, sizeof gDossiers);
+    };
+    auto given = [](int block) {
+        int calls = 0;
+        for (int g = 0; g < 4; g++) calls += gDossiers[0].resultCounts[g];
+        return std::to_string(calls) + " call, block " + std::to_string(GetCampaignState().visited[block]) +
+               ", outcome " + std::to_string(GetCampaignState().lastOutcome[block]);
+    };
     struct Case {
         int winningSide;  // -1: the last deadline passes
         int outcome;
@@ -290,7 +310,7 @@ TEST_F(StatusPanelScreen, ACampaignGoesOnWithPlayerZerosOutcome) {
         StartBattle("bridgehead");
         gIsCampaign = 1;
         gCampaignIx = 4;
-        gCampaignBranchCalls = 0;
+        campaign();
         if (c.winningSide >= 0) {
             OwnVictoryHexes(c.winningSide, c.winningSide);
             ShowScenarioEnd();
@@ -305,25 +325,25 @@ TEST_F(StatusPanelScreen, ACampaignGoesOnWithPlayerZerosOutcome) {
         // A campaign reports every result as player 0's.
         EXPECT_EQ(gVictorySide, 0) << c.winningSide;
         ClickPanel();
-        EXPECT_EQ(gCampaignBranchCalls, 1) << c.winningSide;
-        EXPECT_EQ(gCampaignBranchBlock, 4) << c.winningSide;
-        EXPECT_EQ(gCampaignBranchOutcome, c.outcome) << c.winningSide;
+        EXPECT_EQ(given(4), "1 call, block 1, outcome " + std::to_string(c.outcome)) << c.winningSide;
+        EXPECT_EQ(gDossiers[0].resultCounts[c.outcome], 1) << c.winningSide;
+        EXPECT_EQ(gGameMode, STATE_START) << "the campaign ended lost";
     }
     // The end-turn button on the map after the end gives the brancher the same outcome.
     gIsCampaign = 0;
     StartBattle("bridgehead");
     gIsCampaign = 1;
     gCampaignIx = 2;
-    gCampaignBranchCalls = 0;
+    campaign();
     OwnVictoryHexes(0, 0);
     ShowScenarioEnd();
     Click(621, 432);
     ASSERT_EQ(gGameMode, STATE_MAP_AFTER_END);
-    EXPECT_EQ(gCampaignBranchCalls, 0);
+    EXPECT_EQ(given(2), "0 call, block 0, outcome 0");
     LeaveScenarioEndMap();
-    EXPECT_EQ(gCampaignBranchCalls, 1);
-    EXPECT_EQ(gCampaignBranchBlock, 2);
-    EXPECT_EQ(gCampaignBranchOutcome, RESULT_BRILLIANT);
+    EXPECT_EQ(given(2), "1 call, block 1, outcome 0");
+    EXPECT_EQ(gDossiers[0].resultCounts[RESULT_BRILLIANT], 1);
+    gCampaignImage = saved;
 }
 
 TEST_F(StatusPanelScreen, DuringReplayPlaybackThePanelGoesOnByItselfAfterASecond) {

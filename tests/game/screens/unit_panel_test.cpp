@@ -267,8 +267,8 @@ TEST_F(UnitPanel, ACampaignsNewUnitOffersNoCommandAndItsCloseLeadsToTheOffer) {
     ASSERT_EQ(gGameMode, STATE_UNIT_INFO);
     ClickRecord(5);
     EXPECT_EQ(gInfoPanelAwardUnit, 0);
-    // An offer with nothing in it goes on to the map.
-    EXPECT_EQ(gGameMode, STATE_MAP);
+    // An offer with nothing in it starts the battle at once.
+    EXPECT_EQ(gGameMode, STATE_TURN_START);
 }
 
 TEST_F(UnitPanel, RenamingKeepsTheNameForAnEmptyTextAndReusesAPrivateNamesSlot) {
