@@ -99,6 +99,8 @@ TEST_F(CampaignSelect, TheListHoldsTheCampaignsThatReadWholeWithTheirDescription
     Make("G.CAM", "gdesc", "gamma");
     Make("nodesc.cam", "ndesc", "");  // its description file is missing
     Put((folder / "broken.cam").string(), std::string(500, 'x'));
+    // A name the campaign state could not keep, so a saved game could not find the campaign again.
+    Make("a_name_far_too_long_to_keep.cam", "ldesc", "Aardvark");
     OpenFromStartScreen();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
     EXPECT_STREQ(gCampaignList[2].fileName, "G.CAM");
