@@ -47,7 +47,7 @@ bool BuildWorldData(const std::string& dataDir, const std::string& gameDir) {
     if (!SaveEquipFile(gNumEquipment, path)) return false;
     // Read back the way the game does, so that the scenarios are built on what it will see.
     if (!LoadEquipFile(path)) return false;
-    return WriteDefaultMaps() && WriteDefaultScenarios(dataDir);
+    return WriteDefaultMaps() && WriteDefaultScenarios(dataDir) && WriteCampaignScenarios(dataDir);
 }
 
 namespace {

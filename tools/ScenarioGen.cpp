@@ -21,29 +21,6 @@
 const char* const kDefaultScenarios[4] = {"bridgehead", "tripoint", "coast", "steppe"};
 
 namespace {
-struct Force {
-    const char* cls;
-    int count;
-    int arrivalTurn;  // 0: on the map from the start
-};
-struct PlayerPlan {
-    int nation;
-    int side;
-    int stance;
-    int firstColumn, lastColumn;  // the player's zone
-    int firstRow, lastRow;
-    int incomeFirst, incomePerTurn;
-    std::vector<Force> forces;
-};
-struct ScenarioPlan {
-    const char* name;
-    int map;
-    int day, month, year, latitude, weather;
-    int limits[3];
-    int turnsPerDay;
-    std::vector<PlayerPlan> players;
-};
-
 constexpr int kEnd = 99;
 
 std::vector<ScenarioPlan> Plans() {
@@ -319,9 +296,11 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
     return PlatWriteWholeFile(path, text.data(), text.size());
 }
 
-bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
-    const DefaultMapInfo& mapInfo = kDefaultMaps[plan.map];
-    MakeDefaultMap(plan.map, gGameMap);
+}  // namespace
+
+bool BuildPlannedScenario(const ScenarioPlan& plan, const std::string& dataDir) {
+    const DefaultMapInfo& mapInfo = WorldMapInfo(plan.map);
+    MakeWorldMap(plan.map, gGameMap);
     const int w = gGameMap.width, h = gGameMap.height;
     std::memset(&gScenario, 0, sizeof gScenario);
     ScenarioRecord& s = gScenario;
@@ -334,8 +313,13 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
     s.turnsPerDay = uint8_t(plan.turnsPerDay);
     s.nameTextIndex = 0;
     std::snprintf(s.mapName, sizeof s.mapName, "%s", mapInfo.fileName);
-    std::snprintf(s.descName, sizeof s.descName, "%s", plan.name);
-    s.descIsPly = 1;
+    if (plan.campaign) {
+        s.hidden = 1;
+        std::snprintf(s.descName, sizeof s.descName, "%s_d", plan.name);
+    } else {
+        std::snprintf(s.descName, sizeof s.descName, "%s", plan.name);
+        s.descIsPly = 1;
+    }
     auto zoneOf = [&](int x, int y) {
         for (size_t p = 0; p < plan.players.size(); p++) {
             const PlayerPlan& pp = plan.players[p];
@@ -390,8 +374,18 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
                 }
             }
         }
-    // Deployment hexes: the column of each zone nearest the river.
-    for (size_t p = 0; p < plan.players.size(); p++) {
+    // Deployment hexes: the column of each zone nearest the river. In a campaign only player 0 deploys, on the
+    // three columns nearest the front, room for an army grown by purchases; a computer player's units standing
+    // on its own deployment hexes would be dropped by the campaign's loading.
+    if (plan.campaign) {
+        const PlayerPlan& pp = plan.players[0];
+        const bool east = pp.firstColumn > mapInfo.riverColumn;
+        const int first = east ? pp.firstColumn + 1 : std::min(pp.lastColumn, w - 1) - 2;
+        for (int x = std::max(first, 0); x < first + 3 && x < w; x++)
+            for (int y = std::max(0, pp.firstRow); y <= std::min(pp.lastRow, h - 1); y++)
+                if (LandOk(gGameMap.hexes[y][x].terrain)) s.hexes[y][x].bits |= 1u << HEX_DEPLOY_SHIFT;
+    }
+    for (size_t p = 0; p < plan.players.size() && !plan.campaign; p++) {
         const PlayerPlan& pp = plan.players[p];
         const int x = pp.firstColumn > mapInfo.riverColumn ? pp.firstColumn + 1 : std::min(pp.lastColumn, w - 1) - 1;
         for (int y = std::max(0, pp.firstRow); y <= std::min(pp.lastRow, h - 1); y += 2)
@@ -422,9 +416,16 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
             const int da = frontDistance(a) + (a.second * 7 % 3), db = frontDistance(b) + (b.second * 7 % 3);
             return da < db;
         });
+        // The core army on the deployment hexes, every other unit off them.
+        std::vector<std::pair<int, int>> deploy, rest;
+        for (const auto& spot : land)
+            ((s.hexes[spot.second][spot.first].bits >> (HEX_DEPLOY_SHIFT + int(p))) & 1 ? deploy : rest).push_back(spot);
         const int truck = TruckOf(pp.nation, plan.month, plan.year);
         int rotate = 0;
-        for (const Force& f : pp.forces) {
+        std::vector<std::pair<Force, bool>> all;
+        for (const Force& f : pp.core) all.push_back({f, true});
+        for (const Force& f : pp.forces) all.push_back({f, false});
+        for (const auto& [f, isCore] : all) {
             const int cls = FindClassCode(f.cls);
             const auto ids = Candidates(pp.nation, cls, plan.month, plan.year);
             if (ids.empty()) {
@@ -436,7 +437,7 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
                 const int id = ids[ids.size() - 1 - size_t((rotate++ % 3) % int(ids.size()))];
                 const EquipmentRecord& e = gEquipment[id];
                 const int layer = IsAir(cls) ? 1 : 0;
-                const auto& spots = IsNaval(cls) ? sea : land;
+                const auto& spots = IsNaval(cls) ? sea : isCore ? deploy : plan.campaign ? rest : land;
                 int px = -1, py = -1;
                 for (const auto& [x, y] : spots)
                     if (!taken[layer][y][x]) {
@@ -469,7 +470,7 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
                 u.nameRef = int16_t(e.nameIndex);
                 u.experience = uint16_t((n * 37) % 200);
                 u.level = uint8_t(u.experience / 100);
-                u.flags = UNIT_SCENARIO;
+                u.flags = isCore ? 0u : uint32_t(UNIT_SCENARIO);
             }
         }
     }
@@ -480,18 +481,20 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
         if (slot != i) return false;
         std::memcpy(gTextAreas[TEXT_SCENARIO].slots[slot], strings[size_t(i)].c_str(), strings[size_t(i)].size() + 1);
     }
-    const auto ply = ReadLines(dataDir + "scenarios/" + plan.name + ".ply");
-    std::string description;
-    for (const auto& line : ply) description += (description.empty() ? "" : " ") + line;
-    std::memset(gScenarioDescText, 0, sizeof gScenarioDescText);
-    std::snprintf(gScenarioDescText, sizeof gScenarioDescText, "%s", description.c_str());
+    if (!plan.campaign) {
+        const auto ply = ReadLines(dataDir + "scenarios/" + plan.name + ".ply");
+        std::string description;
+        for (const auto& line : ply) description += (description.empty() ? "" : " ") + line;
+        std::memset(gScenarioDescText, 0, sizeof gScenarioDescText);
+        std::snprintf(gScenarioDescText, sizeof gScenarioDescText, "%s", description.c_str());
+    }
     char path[260];
     char file[40];
     std::snprintf(file, sizeof file, "%s.scn", plan.name);
     MakeScenarioPath(file, path);
     const int32_t savedLanguage = gLanguage;
     gLanguage = 9;
-    const bool saved = SaveScenario(path, true);
+    const bool saved = SaveScenario(path, !plan.campaign);
     gLanguage = savedLanguage;
     if (!saved) return false;
     for (const char* suffix : {".deu", ".fra"}) {
@@ -503,15 +506,25 @@ bool BuildScenario(const ScenarioPlan& plan, const std::string& dataDir) {
         std::snprintf(file, sizeof file, "%s%s", plan.name, suffix);
         if (!WriteLines(PlatProgramFolder() + "scenario/" + file, lines, size_t(named + 1))) return false;
     }
+    // A campaign battle's description in the three languages, copied byte for byte.
+    for (const char* suffix : {".txt", ".deu", ".fra"}) {
+        if (!plan.campaign) break;
+        const std::string name = std::string(s.descName) + suffix;
+        std::vector<uint8_t> bytes;
+        if (!PlatReadWholeFile(dataDir + "scenarios/" + name, bytes) || bytes.empty() ||
+            !PlatWriteWholeFile(PlatProgramFolder() + "scenario/" + name, bytes.data(), bytes.size())) {
+            std::fprintf(stderr, "vk_databuild: no description %s for scenario %s\n", name.c_str(), plan.name);
+            return false;
+        }
+    }
     return true;
 }
-}  // namespace
 
 bool WriteDefaultScenarios(const std::string& dataDir) {
     const GameMap savedMap = gGameMap;
     bool ok = true;
     for (const ScenarioPlan& plan : Plans())
-        if (!(ok = BuildScenario(plan, dataDir))) {
+        if (!(ok = BuildPlannedScenario(plan, dataDir))) {
             std::fprintf(stderr, "vk_databuild: scenario %s could not be built\n", plan.name);
             break;
         }

@@ -170,6 +170,12 @@ bool CampaignBranch(int block, int outcome) {
         std::memset(gDossiers, 0, sizeof gDossiers);
         std::memset(gDossiers[0].blockResults, RESULT_LOST, sizeof gDossiers[0].blockResults);
         gPrestige[0] = uint16_t(gCampaignImage.startPrestige < 0 ? 0 : gCampaignImage.startPrestige);
+        // Nothing of an earlier campaign's progress counts in this one: its played blocks would answer the
+        // branches' conditions, and its career bytes the new army's awards.
+        char image[sizeof cs.imageName];
+        std::memcpy(image, cs.imageName, sizeof image);
+        std::memset(gCampaignState, 0, sizeof gCampaignState);
+        std::memcpy(cs.imageName, image, sizeof image);
         cs.offerChance = 100;
     }
     MessageLog("CampaignBranch 4 next block %d \n", int(gCampaignIx));
@@ -331,6 +337,11 @@ bool OpenAndStartCampaign() {
     char name[260] = {};
     GetFileNamePart(path, name);
     std::snprintf(GetCampaignState().imageName, sizeof GetCampaignState().imageName, "%s", name);
+    // As the selection screen starts one: the person holds the first seat, the computer the second.
+    if (!gNetworkGame) {
+        gPlayerSlots[0].computer = 0;
+        gPlayerSlots[1].computer = 1;
+    }
     StartCampaign();
     return gIsCampaign != 0;
 }

@@ -77,7 +77,7 @@ TEST_F(HighScores, ACampaignScoresItsAverageGradeAndTakesItsRankText) {
         int score, rank;
     } cases[] = {
         {{2, 1, 0, 1}, 200, 353},  // (600 + 200) / 4
-        {{3, 0, 0, 0}, 300, 354}, {{0, 0, 0, 4}, 0, 352}, {{0, 0, 0, 0}, 0, 352},
+        {{3, 0, 0, 0}, 300, 354}, {{0, 0, 0, 4}, 0, 352},   {{0, 0, 0, 0}, 0, 352},
         {{1, 0, 1, 1}, 133, 352},  // 400 / 3, rounded down
         {{1, 1, 1, 1}, 150, 352}, {{3, 1, 0, 0}, 275, 354}, {{1, 2, 1, 0}, 200, 353},
     };
@@ -135,7 +135,7 @@ TEST_F(HighScores, AScoreBelowAFullTableEntersNothingAndLeavesTheFileAlone) {
     HighScoreEntry other[kHighScoreCount];
     std::memcpy(other, gHighScores, sizeof other);
     std::snprintf(other[0].dossier.commanderName, 50, "%s", "Other");
-    Put(File(), Table(other));
+    ::Put(File(), Table(other));
     Finish("Late", 1, 0, 0, 0);  // equal to the fifth: stays behind it, out of the table
     EXPECT_EQ(AddHighScore(), -1);
     Finish("Low", 0, 0, 0, 1);
@@ -146,11 +146,14 @@ TEST_F(HighScores, AScoreBelowAFullTableEntersNothingAndLeavesTheFileAlone) {
 
 TEST_F(HighScores, AnEntryWithoutAKnownNationGetsItBackFromTheLeaderNames) {
     // Leader names: German from 0, Russian from 100, British from 200, American from 300.
-    const std::string russian = GetText(TEXT_LEADERS, 150), american = GetText(TEXT_LEADERS, 420),
-                      british = GetText(TEXT_LEADERS, 201);
-    ASSERT_FALSE(russian.empty());
-    ASSERT_FALSE(american.empty());
-    ASSERT_FALSE(british.empty());
+    char*(&names)[kTextSlots] = gTextAreas[TEXT_LEADERS].slots;
+    const int ixs[] = {150, 201, 420};
+    for (int i : ixs) {
+        std::free(names[i]);
+        names[i] = strdup(i == 150 ? "P. Orlov" : i == 201 ? "H. Marsh" : "J. Tanner");
+    }
+    const std::string russian = names[150], british = names[201];
+    std::string american = names[420];
     HighScoreEntry t[kHighScoreCount] = {};
     auto set = [&](int i, std::string name, int nation) {
         t[i].used = 1;
@@ -164,13 +167,17 @@ TEST_F(HighScores, AnEntryWithoutAKnownNationGetsItBackFromTheLeaderNames) {
     set(2, british, 99);
     set(3, russian, 23);  // a known nation stays
     set(4, "Nobody Known", 0);
-    Put(File(), Table(t));
+    ::Put(File(), Table(t));
     ASSERT_TRUE(LoadHighScores());
     EXPECT_EQ(gHighScores[0].dossier.commanderCountry, 20);
     EXPECT_EQ(gHighScores[1].dossier.commanderCountry, 10);
     EXPECT_EQ(gHighScores[2].dossier.commanderCountry, 23);
     EXPECT_EQ(gHighScores[3].dossier.commanderCountry, 23);
     EXPECT_EQ(gHighScores[4].dossier.commanderCountry, 0);
+    for (int i : ixs) {
+        std::free(names[i]);
+        names[i] = nullptr;
+    }
 }
 
 TEST_F(HighScores, ADamagedFileIsRefusedAndTheNextWriteReplacesIt) {
@@ -201,7 +208,7 @@ TEST_F(HighScores, ADamagedFileIsRefusedAndTheNextWriteReplacesIt) {
     for (const Case& c : cases) {
         // A table of an earlier load must not survive a refused one.
         std::memcpy(gHighScores, good, sizeof good);
-        Put(File(), c.bytes);
+        ::Put(File(), c.bytes);
         EXPECT_FALSE(LoadHighScores()) << c.what;
         EXPECT_EQ(Table(gHighScores), std::string(kHighScoreFileSize, '\0')) << c.what;
         EXPECT_EQ(Get(File()), c.bytes) << c.what;
@@ -225,7 +232,7 @@ TEST_F(HighScores, AnInstalledGameReadsTheShippedTableAndWritesItsOwn) {
     std::snprintf(shipped[0].dossier.commanderName, 50, "%s", "Shipped");
     shipped[0].dossier.commanderCountry = 10;
     shipped[0].score = 225;
-    Put(program / "high.scr", Table(shipped));
+    ::Put(program / "high.scr", Table(shipped));
     ASSERT_EQ(chmod(program.path.c_str(), 0555), 0);
     Env data("XDG_DATA_HOME", home / "data");
     Env config("XDG_CONFIG_HOME", home / "config");

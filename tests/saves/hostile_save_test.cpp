@@ -1,6 +1,7 @@
 // Damaged and made-up saved games, each refused with a message that names what is wrong, the game left exactly
 // as it was.
 #include "SavesFixture.h"
+#include "saves/Campaign.h"
 
 #include <cstddef>
 #include <functional>
@@ -168,6 +169,13 @@ TEST_F(SavedGames, ACampaignGameCarriesItsBlockAndRefusesAPathForItsCampaign) {
     gIsCampaign = 0;
     gCampaignIx = 0;
     std::memset(gCampaignState, 0, sizeof gCampaignState);
+    // The campaign it names is read back with it.
+    std::memset(&gCampaignImage, 0, sizeof gCampaignImage);
+    gCampaignImage.blockCount = 1;
+    std::snprintf(gCampaignImage.blocks[0].scenario, kCampaignNameSize, "%s", "bridgehead.scn");
+    char cam[260];
+    MakeScenarioPath("blitz.cam", cam);
+    ASSERT_TRUE(SaveCampaignImageTo(cam));
     ASSERT_TRUE(LoadGameImage(image.data(), image.size(), SaveFlags{}));
     EXPECT_SAME_GAME(GamePicture(), before);
     // A caller's campaign flag that disagrees with the game's does not make a file that cannot be read back.

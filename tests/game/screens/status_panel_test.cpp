@@ -297,8 +297,8 @@ TEST_F(StatusPanelScreen, ACampaignGoesOnWithPlayerZerosOutcome) {
     auto given = [](int block) {
         int calls = 0;
         for (int g = 0; g < 4; g++) calls += gDossiers[0].resultCounts[g];
-        return std::to_string(calls) + " call, block " + std::to_string(GetCampaignState().visited[block]) + ", outcome " +
-               std::to_string(GetCampaignState().lastOutcome[block]);
+        return std::to_string(calls) + " call, block " + std::to_string(GetCampaignState().visited[block]) +
+               ", outcome " + std::to_string(GetCampaignState().lastOutcome[block]);
     };
     struct Case {
         int winningSide;  // -1: the last deadline passes
