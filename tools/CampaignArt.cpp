@@ -144,21 +144,21 @@ void Dispatch(Pic& p, int x0, int y0, int x1, int y1) {
             if (ArtHash(uint32_t(x), uint32_t(y), 17) % 17 == 0) p.Set(x, y, PAPER + 1);
     p.Box(x0, y0, x1, y1, PAPER_LINE + 3);
     // The heading bar and the typed lines of the order.
-    p.Fill(x0 + 10, y0 + 9, x0 + 70, y0 + 11, 12);
+    p.Fill(x0 + 10, y0 + 9, x0 + 50, y0 + 11, 12);
     for (int k = 0; k < 8; ++k) {
         const int y = y0 + 22 + 10 * k;
         if (y > y1 - 16) break;
-        const int len = (k == 7 ? 50 : 150) - int(ArtHash(uint32_t(k), 1, 23) % 40);
+        const int len = (k == 7 ? 30 : 66) - int(ArtHash(uint32_t(k), 1, 23) % 16);
         for (int x = x0 + 10; x < x0 + 10 + len && x < x1 - 10; x += 4) p.Fill(x, y, x + 2, y + 1, 10);
     }
     // The stamp: two rings and a star, a little turned.
-    const int sx = x1 - 34, sy = y1 - 30;
-    p.Ring(sx, sy, 20, STAMP);
-    p.Ring(sx, sy, 19, STAMP);
-    p.Ring(sx, sy, 14, STAMP);
-    DrawIcon(p, Icon::Star, sx - 10, sy - 10, sx + 10, sy + 10, STAMP);
+    const int sx = x1 - 24, sy = y1 - 26;
+    p.Ring(sx, sy, 16, STAMP);
+    p.Ring(sx, sy, 15, STAMP);
+    p.Ring(sx, sy, 11, STAMP);
+    DrawIcon(p, Icon::Star, sx - 8, sy - 8, sx + 8, sy + 8, STAMP);
     // A signature.
-    for (int x = x0 + 14; x < x0 + 84; ++x) p.Set(x, y1 - 14 + int(std::lround(3 * std::sin((x - x0) / 4.0))), 196);
+    for (int x = x0 + 10; x < x0 + 40; ++x) p.Set(x, y1 - 14 + int(std::lround(3 * std::sin((x - x0) / 4.0))), 196);
     // A paper clip.
     p.Box(x0 + 16, y0 - 4, x0 + 22, y0 + 14, STEEL_LIGHT);
     p.Box(x0 + 18, y0 - 2, x0 + 20, y0 + 10, STEEL_LIGHT);
@@ -210,8 +210,8 @@ Pic Background() {
     p.Fill(476, 259, 615, 372, OUTLINE);
 
     // Orders under the income.
-    RivetedPlate(p, 362, 312, 556, 452, 12);
-    Dispatch(p, 372, 322, 544, 440);
+    RivetedPlate(p, 362, 312, 466, 452, 12);
+    Dispatch(p, 371, 322, 454, 440);
 
     // Back and start.
     RivetedPlate(p, 566, 380, 616, 466, 11);

@@ -279,7 +279,11 @@ void DragNewEquipmentThumb() {
 void ClickNewEquipmentTrack() { SetFirstRow(FirstFromMouse()); }
 
 void DrawNewEquipmentScreen() {
+    // The map under the panel stands still while the offer is up: all of it is drawn only when asked, so nothing
+    // animated on the map draws over the panel between repaints.
+    if (!gRedraw) return;
     DrawLockGuard guard(DrawLock());
+    gRedraw = 0;
     const int page = gFlipPage & 1;
     if (gMapMoved || gPageScroll[page] != gMapScrollX || gPageScroll[2 + page] != gMapScrollY) {
         BlitMapWindow(gMapScrollX, gMapScrollY);
@@ -287,8 +291,6 @@ void DrawNewEquipmentScreen() {
         gPageScroll[2 + page] = gMapScrollY;
     }
     if (!DrawActiveObjects()) DebugLog("DrawMainScreen : failed to draw active object \n");
-    if (!gRedraw) return;
-    gRedraw = 0;
     DrawShapeFrame(&gScreenPane, &gMainButtonShapes, 0, 0, 0);
     DrawShapeFrame(&gScreenPane, &gMainButtonShapes, 1, 0, 35);
     DrawShapeFrame(&gScreenPane, &gMainButtonShapes, 2, 600, 35);
@@ -298,6 +300,8 @@ void DrawNewEquipmentScreen() {
     MarkPickedRow();
     DrawButtonTable(gNewEquipButtons);
     DrawNewEquipmentStats();
+    // The repaint covered the help line: the next hover prints it again.
+    gHelpButton = -1;
 }
 
 void DrawNewEquipmentStats() {

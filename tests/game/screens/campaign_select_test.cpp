@@ -1,6 +1,7 @@
 // The campaign selection screen, driven as a player drives it from the start screen: the campaigns found in the
 // scenario folder (compiled images made for the case), the choice and its description, the income percent, back
 // and start; and its pictures in each language.
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -39,13 +40,17 @@ struct CampaignSelect : BattleScreen {
 
     void SetUp() override {
         BattleScreen::SetUp();
-        // A scenario folder of the case's own: the game's scenarios and maps, and the campaigns made below.
+        // A scenario folder of the case's own: the game's scenarios and maps without its campaigns, and the
+        // campaigns made below.
         std::memcpy(savedDir, gScenarioDir, sizeof savedDir);
         folder = game->dir / "camptest";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        for (const auto& e : fs::directory_iterator(game->dir / "scenario"))
-            fs::copy(e.path(), folder / e.path().filename());
+        for (const auto& e : fs::directory_iterator(game->dir / "scenario")) {
+            std::string ext = e.path().extension().string();
+            for (char& c : ext) c = char(std::tolower(uint8_t(c)));
+            if (ext != ".cam") fs::copy(e.path(), folder / e.path().filename());
+        }
         std::snprintf(gScenarioDir, sizeof gScenarioDir, "%scamptest\\", gProgramFolder);
         SetGameState(STATE_START, true);
         Pump();
