@@ -7,8 +7,8 @@
 // The 24-byte head of a ".yud" sample file; raw PCM in the bank-sample format follows to the end of the file.
 struct YudSampleHeader {
     int32_t reserved;
-    int32_t rate;          // Hz; -1 a random rate at each start
-    int32_t rateHigh;      // random-rate bounds: low + r mod max(high - low, 1)
+    int32_t rate;      // Hz; -1 a random rate at each start
+    int32_t rateHigh;  // random-rate bounds: low + r mod max(high - low, 1)
     int32_t rateLow;
     int32_t loopCount;     // 1 plays once, 0 forever
     int32_t volumeOffset;  // added to the playing volume

@@ -15,7 +15,7 @@ enum : int32_t {
 constexpr int kYudPathSize = 96;
 
 using YudReadFileCallback = int32_t (*)(const char* path, void* buffer, uint32_t size);  // 1 or 0
-using YudFileSizeCallback = uint32_t (*)(const char* path);  // bytes, 0 on failure
+using YudFileSizeCallback = uint32_t (*)(const char* path);                              // bytes, 0 on failure
 
 // Clears the last error; error 9 (severity 2) and 0 when either is NULL; else stored, 1.
 int32_t YudSetFileCallbacks(YudReadFileCallback read, YudFileSizeCallback size);
