@@ -128,5 +128,7 @@ YudBankRecord* YudFindBankRecord(int32_t sampleId);
 int32_t YudNextPlayId();
 void LocalDebugf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Tests only: sets the play-id counter, so the wrap can be reached.
+void YudSetPlayIdCounterForTest(int32_t value);
 // Tests only: back to the defaults of a fresh program (stops the library first when started).
 void YudResetSettingsForTest();
