@@ -49,8 +49,7 @@ bool RateIsSound(int32_t hz) { return hz >= 1 && hz <= kHighestRate; }
 bool HeaderIsSound(int32_t sampleId, const YudSampleHeader& header) {
     if (header.rate == -1) {
         if (!RateIsSound(header.rateLow) || !RateIsSound(header.rateHigh)) {
-            LocalDebugf("Yud: sample %d refused: random rate %d..%d Hz\n", sampleId, header.rateLow,
-                        header.rateHigh);
+            LocalDebugf("Yud: sample %d refused: random rate %d..%d Hz\n", sampleId, header.rateLow, header.rateHigh);
             return false;
         }
     } else if (!RateIsSound(header.rate)) {
@@ -110,7 +109,8 @@ uint32_t SampleFileSize(int32_t sampleId) {
 }
 
 uint8_t* LoadSampleFile(int32_t sampleId, int32_t* size, bool& damaged) {
-    damaged = false;
+    // A listed id that names no file of its own is as good as a damaged sample.
+    damaged = YudNumberNamesFile(sampleId) == 0;
     uint32_t bytes = SampleFileSize(sampleId);
     if (bytes == 0) return nullptr;
     if (!SampleSizeIsSound(sampleId, bytes)) {

@@ -93,7 +93,9 @@ struct YudLibrary : HeadlessPlatform {
     }
     void Start() { ASSERT_EQ(YudStartup(), 1) << LastError(); }
     std::string SamplePath(int32_t id) const { return dir / (std::to_string(id) + ".yud"); }
-    void WriteSample(int32_t id, const SampleHead& h = {}, size_t pcm = 100) { Put(SamplePath(id), SampleBytes(h, pcm)); }
+    void WriteSample(int32_t id, const SampleHead& h = {}, size_t pcm = 100) {
+        Put(SamplePath(id), SampleBytes(h, pcm));
+    }
     void WriteBank(int32_t bank, const std::vector<int32_t>& ids, size_t tail = 0) {
         Put(dir / (std::to_string(bank) + ".bnk"), BankBytes(ids, tail));
     }

@@ -98,8 +98,9 @@ TEST_F(YudDamaged, ASampleIdThatNamesAnotherFileIsNotRead) {
     WriteSample(-25536);
     Start();
     testing::internal::CaptureStdout();
-    ASSERT_EQ(YudLoadBank(1), 1);
+    int32_t loaded = YudLoadBank(1);
     std::string trace = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(loaded, 1) << LastError();
     EXPECT_NE(trace.find("sample 40000 refused: its number names no file"), std::string::npos) << trace;
     EXPECT_EQ(YudIsSampleInBank(40000), 0);
     EXPECT_EQ(YudIsSampleInBank(1), 1);
@@ -128,8 +129,9 @@ TEST_F(YudDamaged, ABankFileOfPartRecordsKeepsItsWholeOnes) {
         WriteSample(2);
         Start();
         testing::internal::CaptureStdout();
-        ASSERT_EQ(YudLoadBank(1), 1) << LastError();
+        int32_t loaded = YudLoadBank(1);
         std::string trace = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(loaded, 1) << LastError();
         EXPECT_NE(trace.find(c.traced), std::string::npos) << trace;
         EXPECT_EQ(YudGetBankRecordCount(), c.records);
         for (int32_t id : c.ids) EXPECT_EQ(YudIsSampleInBank(id), 1) << id;

@@ -39,9 +39,14 @@ TEST_F(YudFiles, PathsJoinFolderSignedShortNumberAndExtension) {
         std::string path;
     };
     const Case cases[] = {
-        {kYudFileSample, 1001, "s/1001.yud"}, {kYudFileMusic, 3, "m/3.xmi"},        {kYudFileBank, 1, "s/1.bnk"},
-        {kYudFileTalk, 12, "t/12.tlk"},       {kYudFileSample, -1, "s/-1.yud"},     {kYudFileSample, 32767, "s/32767.yud"},
-        {kYudFileSample, 32768, "s/-32768.yud"}, {kYudFileBank, 100000, "s/-31072.bnk"},
+        {kYudFileSample, 1001, "s/1001.yud"},
+        {kYudFileMusic, 3, "m/3.xmi"},
+        {kYudFileBank, 1, "s/1.bnk"},
+        {kYudFileTalk, 12, "t/12.tlk"},
+        {kYudFileSample, -1, "s/-1.yud"},
+        {kYudFileSample, 32767, "s/32767.yud"},
+        {kYudFileSample, 32768, "s/-32768.yud"},
+        {kYudFileBank, 100000, "s/-31072.bnk"},
     };
     for (const Case& c : cases) {
         const char* path = YudMakePath(c.kind, c.number);
@@ -131,8 +136,8 @@ TEST_F(YudFiles, TheStandardCallbacksLeaveNoFileOpen) {
         int error;
     };
     const Case cases[] = {
-        {"short read", small, true, 7},   {"missing read", dir / "none", true, 6},
-        {"folder read", dir.path, true, 6}, {"missing size", dir / "none", false, 6},
+        {"short read", small, true, 7},      {"missing read", dir / "none", true, 6},
+        {"folder read", dir.path, true, 6},  {"missing size", dir / "none", false, 6},
         {"folder size", dir.path, false, 6}, {"size past 32 bits", huge, false, 8},
     };
     for (const Case& c : cases) {

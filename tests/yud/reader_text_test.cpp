@@ -46,9 +46,9 @@ TEST(YudReader, KeysValuesAndNumbers) {
         "; the last comment runs to the end of the file");
     const std::vector<Line> lines = ReadAll(dir / "t.txt");
     const std::vector<Line> expected = {
-        {"LANGUAGE", "english", -666}, {"CR", "~", -666},  {"ENG20", "<none>", 20},
-        {"H", "0x1F", 31},           {"BIG", "0XfF", 255}, {"NEG", "-42", -42},
-        {"NOTHING", "here", -666},     {"KEY ONLY", "<none>", -666}, {"OPEN", "<none>", -666},
+        {"LANGUAGE", "english", -666}, {"CR", "~", -666},   {"ENG20", "<none>", 20},   {"H", "0x1F", 31},
+        {"BIG", "0XfF", 255},          {"NEG", "-42", -42}, {"NOTHING", "here", -666}, {"KEY ONLY", "<none>", -666},
+        {"OPEN", "<none>", -666},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
