@@ -164,8 +164,7 @@ inline std::vector<uint8_t> Bank(const std::vector<int32_t>& ids, size_t tail = 
     return bank;
 }
 
-inline std::vector<uint8_t> Sample(int32_t rate, int32_t high, int32_t low, int32_t loops, int32_t offset,
-                                   size_t pcm) {
+inline std::vector<uint8_t> Sample(int32_t rate, int32_t high, int32_t low, int32_t loops, int32_t offset, size_t pcm) {
     std::vector<uint8_t> s;
     for (int32_t v : {0, rate, high, low, loops, offset}) PutInt(s, v);
     for (size_t i = 0; i < pcm; ++i) s.push_back(static_cast<uint8_t>(i * 7));
@@ -187,12 +186,12 @@ inline std::vector<uint8_t> Input(uint8_t flags, const std::vector<std::vector<u
     return in;
 }
 
-// Seeds: a sound bank, a 16-bit bank in a small heap that purges, one with damaged samples and a part record,
-// and an empty bank whose samples all come on demand into a tight heap.
+// Seeds: a sound bank with an entry after its end, a 16-bit bank in a small heap that purges, one with damaged samples
+// and a part record, and an empty bank whose samples all come on demand into a tight heap.
 inline std::vector<std::vector<uint8_t>> SeedInputs() {
     const auto s8 = [](size_t pcm) { return Sample(22050, 0, 0, 1, 0, pcm); };
     return {
-        Input(0x0C | 0x20, {Bank({1, 2, -1}), s8(100), Sample(-1, 30000, 20000, 1, -10, 60), s8(40)}),
+        Input(0x0C | 0x20, {Bank({1, 2, -1, 3}), s8(100), Sample(-1, 30000, 20000, 1, -10, 60), s8(40)}),
         Input(0x01 | 0x04 | 0x10,
               {Bank({1, 2, 3}), s8(200), s8(300), s8(100), s8(600), s8(700), Sample(11025, 0, 0, 0, 5, 50)}),
         Input(0x08 | 0x30, {Bank({1, 2, 3, 40000}, 10), s8(10), Sample(0, 0, 0, 1, 0, 10), Cut(s8(1), 20)}),
