@@ -32,12 +32,12 @@ uint32_t FrameBytes() {
 // What the file's size alone shows: a head cut short, or PCM that ends inside a frame.
 bool SampleSizeIsSound(int32_t sampleId, uint32_t size) {
     if (size < static_cast<uint32_t>(kYudSampleHeaderSize)) {
-        LocalDebugf("Yud: sample %d refused: %u bytes, shorter than its header", sampleId, size);
+        LocalDebugf("Yud: sample %d refused: %u bytes, shorter than its header\n", sampleId, size);
         return false;
     }
     uint32_t frame = FrameBytes();
     if ((size - kYudSampleHeaderSize) % frame != 0) {
-        LocalDebugf("Yud: sample %d refused: %u bytes of sound, not whole %u-byte frames", sampleId,
+        LocalDebugf("Yud: sample %d refused: %u bytes of sound, not whole %u-byte frames\n", sampleId,
                     size - kYudSampleHeaderSize, frame);
         return false;
     }
@@ -76,7 +76,7 @@ uint8_t* ReadSample(int32_t sampleId, int32_t tag, uint32_t size, bool& damaged)
 uint32_t SampleFileSize(int32_t sampleId) {
     uint32_t size = 0;
     if (YudNumberNamesFile(sampleId) == 0) {
-        LocalDebugf("Yud: sample %d refused: its number names no file", sampleId);
+        LocalDebugf("Yud: sample %d refused: its number names no file\n", sampleId);
         YUD_ERROR(10, 1);
         return 0;
     }
@@ -139,19 +139,19 @@ int32_t YudCheckSampleImage(int32_t sampleId, const uint8_t* image, uint32_t siz
     std::memcpy(&header, image, sizeof header);
     if (header.rate == -1) {
         if (!RateIsSound(header.rateLow) || !RateIsSound(header.rateHigh)) {
-            LocalDebugf("Yud: sample %d refused: random rate %d..%d Hz", sampleId, header.rateLow, header.rateHigh);
+            LocalDebugf("Yud: sample %d refused: random rate %d..%d Hz\n", sampleId, header.rateLow, header.rateHigh);
             return 0;
         }
     } else if (!RateIsSound(header.rate)) {
-        LocalDebugf("Yud: sample %d refused: rate %d Hz", sampleId, header.rate);
+        LocalDebugf("Yud: sample %d refused: rate %d Hz\n", sampleId, header.rate);
         return 0;
     }
     if (header.loopCount < 0) {
-        LocalDebugf("Yud: sample %d refused: loop count %d", sampleId, header.loopCount);
+        LocalDebugf("Yud: sample %d refused: loop count %d\n", sampleId, header.loopCount);
         return 0;
     }
     if (header.volumeOffset < -kLargestVolumeOffset || header.volumeOffset > kLargestVolumeOffset) {
-        LocalDebugf("Yud: sample %d refused: volume offset %d", sampleId, header.volumeOffset);
+        LocalDebugf("Yud: sample %d refused: volume offset %d\n", sampleId, header.volumeOffset);
         return 0;
     }
     return 1;
@@ -161,7 +161,7 @@ int32_t YudLoadBank(int32_t bank) {
     if (bank <= 0 || bank >= 100000000) return 0;
     // Refused before anything is reset: the bank loaded before stays.
     if (YudNumberNamesFile(bank) == 0) {
-        LocalDebugf("Yud: bank %d refused: its number names no file", bank);
+        LocalDebugf("Yud: bank %d refused: its number names no file\n", bank);
         return 0;
     }
     gLoaded = 0;
@@ -209,7 +209,7 @@ YudBankRecord* YudReadBankIndex(int32_t bank) {
     }
     uint32_t entries = size / kYudBankRecordSize;
     if (size % kYudBankRecordSize != 0)
-        LocalDebugf("Yud: bank %d: %u bytes, not whole records; %u read", bank, size, entries);
+        LocalDebugf("Yud: bank %d: %u bytes, not whole records; %u read\n", bank, size, entries);
     auto* records = static_cast<YudBankRecord*>(block);
     // Only the ids come from the file; entries after the list's end hold nothing.
     bool ended = false;

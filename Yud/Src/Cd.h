@@ -7,7 +7,7 @@
 // The device id (0 when none could be opened).
 int32_t YudOpenCD();
 int32_t YudCloseCD(int32_t device);
-// Remembers the first aux device with CD-audio technology: 1, or -1 when there is none.
+// Remembers the first aux device with CD-audio technology and gives 1; none: the index -1 and 0.
 int32_t YudFindCDAuxDevice();
 int32_t YudSetCDVolume(int32_t volume);  // 0..127
 int32_t YudGetCDVolume(int32_t* volume);

@@ -70,7 +70,7 @@ const char* YudMakeNamedPath(const char* folder, const char* name) {
     size_t nameLength = std::strlen(name);
     if (folderLength + nameLength >= sizeof gPath) {
         YUD_ERROR(5, 1);
-        LocalDebugf("Yud: path too long: %.40s...%s", folder, name);
+        LocalDebugf("Yud: path too long: %.40s...%s\n", folder, name);
         return nullptr;
     }
     std::memcpy(gPath, folder, folderLength);
