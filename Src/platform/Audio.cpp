@@ -244,8 +244,7 @@ void MixVoice(PlatAudioSample& s, float* acc, int frames, int outRate) {
     if (!s.convert.Matches(s.type, s.flags, s.rate, outRate)) {
         // A new rate starts a new conversion from the current place; the few frames the old one held go.
         if (!s.convert.Setup(s.type, s.flags, s.rate, outRate)) {
-            std::fprintf(stderr, "vornak: a sound cannot be converted to the output (%d Hz): it is dropped\n",
-                         s.rate);
+            std::fprintf(stderr, "vornak: a sound cannot be converted to the output (%d Hz): it is dropped\n", s.rate);
             ClearPlay(s);
             return;
         }
@@ -367,8 +366,9 @@ int PlatAudioOpenDriver(int rate, int bits, int channels, PlatAudioDriver** out,
     d->channels = channels;
     std::string text;
     if (!gBackend->Open(d, text)) {
-        std::fprintf(stderr, "vornak: the sound device does not open at %d Hz %d-bit %s: sound goes to the null mixer\n",
-                     rate, bits, channels == 2 ? "stereo" : "mono");
+        std::fprintf(stderr,
+                     "vornak: the sound device does not open at %d Hz %d-bit %s: sound goes to the null mixer\n", rate,
+                     bits, channels == 2 ? "stereo" : "mono");
         gBackend->Stop();
         gBackend = MakeNullAudio();
         gBackend->Start();
@@ -519,6 +519,8 @@ int PlatAudioSampleLoopCount(PlatAudioSample* s) {
 int PlatAudioSampleBufferReady(PlatAudioSample* s) {
     if (!Owned(s)) return -1;
     std::lock_guard<std::mutex> lock(gMix);
+    // Past the end mark nothing more is taken until the queued data has played.
+    if (s->endMarked && s->status == PLAT_SAMPLE_PLAYING) return -1;
     if (!s->queued[s->nextReady]) return s->nextReady;
     return -1;
 }

@@ -46,7 +46,8 @@ public:
         uint64_t total = uint64_t(now - gLast) * uint64_t(driver->rate) + gRemainder;
         gLast = now;
         gRemainder = total % 1000;
-        MixFrames(driver, int64_t(total / 1000));
+        // A jump of the clock by hours would mix hours; past a minute every sound has long run out anyway.
+        MixFrames(driver, std::min<int64_t>(int64_t(total / 1000), int64_t(driver->rate) * 60));
     }
     bool IsNull() const override { return true; }
 };

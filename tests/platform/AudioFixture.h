@@ -43,8 +43,8 @@ struct NullSound : ::testing::Test {
         return std::vector<int16_t>(all.begin() + long(from), all.end());
     }
 
-    PlatAudioSample* Start(const void* data, uint32_t bytes, int type, int rate = 22050, int volume = 127,
-                           int pan = 64, int loops = 1) {
+    PlatAudioSample* Start(const void* data, uint32_t bytes, int type, int rate = 22050, int volume = 127, int pan = 64,
+                           int loops = 1) {
         PlatAudioSample* s = PlatAudioAllocateSample(driver);
         PlatAudioInitSample(s);
         PlatAudioSetSampleType(s, type, (type & 1) ? uint32_t(PLAT_SAMPLE_SIGNED) : 0u);

@@ -110,7 +110,8 @@ TEST_F(Mixer, DataIsCopiedWhenTheSampleStarts) {
 // A sine, so that resampled output has a level to measure.
 static std::vector<int16_t> Sine(int frames, int rate, double hz = 440.0, double amplitude = 12000.0) {
     std::vector<int16_t> v(static_cast<size_t>(frames), 0);
-    for (int i = 0; i < frames; i++) v[size_t(i)] = int16_t(std::lround(amplitude * std::sin(6.283185307 * hz * i / rate)));
+    for (int i = 0; i < frames; i++)
+        v[size_t(i)] = int16_t(std::lround(amplitude * std::sin(6.283185307 * hz * i / rate)));
     return v;
 }
 
