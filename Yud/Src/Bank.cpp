@@ -188,6 +188,8 @@ int32_t YudLoadBank(int32_t bank) {
         }
         FillRecord(record, record.sampleId, image, static_cast<uint32_t>(size));
     }
+    // Samples left out were traced; the load itself succeeded.
+    YudClearError();
     gLoaded = 1;
     gCurrentBank = bank;
     return 1;

@@ -102,6 +102,7 @@ TEST_F(YudDamaged, ASampleIdThatNamesAnotherFileIsNotRead) {
     std::string trace = testing::internal::GetCapturedStdout();
     ASSERT_EQ(loaded, 1) << LastError();
     EXPECT_NE(trace.find("sample 40000 refused: its number names no file"), std::string::npos) << trace;
+    EXPECT_EQ(LastError(), "clear");  // the bank loaded; the refusal is in the trace
     EXPECT_EQ(YudIsSampleInBank(40000), 0);
     EXPECT_EQ(YudIsSampleInBank(1), 1);
     EXPECT_EQ(YudPlaySample(40000, 100, 64), 0);
