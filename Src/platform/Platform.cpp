@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/AudioMixer.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -101,7 +102,7 @@ std::string PlatParseCommandLine(int argc, char** argv, PlatOptions& options) {
             options.movie = "null";
         } else if (TakeOption(a, "--video", v)) {
             options.video = v;
-        } else if (TakeOption(a, "--sound", v)) {
+        } else if (TakeOption(a, "--audio", v) || TakeOption(a, "--sound", v)) {
             options.sound = v;
         } else if (TakeOption(a, "--net", v)) {
             options.net = v;
@@ -142,11 +143,21 @@ bool PlatStartup(const PlatOptions& options) {
         std::fprintf(stderr, "vornak: unknown or unavailable video backend \"%s\"\n", name.c_str());
         return false;
     }
+    // Sound starts later, with the sound library; only the choice is made here.
+    std::string sound = options.sound.empty() ? (name == "null" ? "null" : "sdl") : options.sound;
+    if (sound != "sdl" && sound != "null") {
+        std::fprintf(stderr, "vornak: unknown sound backend \"%s\" (it is sdl or null)\n", sound.c_str());
+        gVideo.reset();
+        return false;
+    }
+    PlatAudioChooseBackend(sound);
     return true;
 }
 
 void PlatShutdown() {
     PlatReleaseSingleInstance();
+    PlatAudioShutdown();
+    PlatAudioChooseBackend("null");
     gVideo.reset();
 }
 

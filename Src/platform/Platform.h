@@ -6,7 +6,7 @@
 
 struct PlatOptions {
     std::string video = "sdl";  // sdl | null
-    std::string sound = "sdl";  // sdl | capture | null
+    std::string sound;          // sdl | null; empty follows the video (null with the null video)
     std::string net = "enet";   // enet | loopback
     std::string movie = "ffmpeg";
     std::string script;  // null video: the input script to play

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -88,6 +89,7 @@ uint32_t NextDue() {
     if (gLastIdle && int32_t(gLastIdle + kTickMs - now) > 0) best = gLastIdle + kTickMs;
     for (auto& t : gTimers)
         if (int32_t(t.due - best) < 0) best = t.due;
+    if (uint32_t sound; PlatAudioNextDue(sound) && int32_t(sound - best) < 0) best = sound;
     return best;
 }
 
@@ -208,6 +210,8 @@ bool PlatPeekMessage(MSG* msg, bool remove) {
     VideoBackend* v = CurrentVideo();
     DdPresentIfChanged();
     if (v) v->Pump(0);
+    // The stream's refills run at every pump point, even while messages wait.
+    PlatAudioPump();
     if (TakeAny(msg, remove)) return true;
     // Nothing waits: sleep until the next input, timer or frame tick instead of spinning.
     uint32_t due = NextDue();
@@ -218,6 +222,7 @@ bool PlatPeekMessage(MSG* msg, bool remove) {
     else
         PlatClockWaitUntil(due);
     gLastIdle = PlatTime();
+    PlatAudioPump();
     return TakeAny(msg, remove);
 }
 

@@ -1,0 +1,191 @@
+// Choosing the sound backend, refusing on request, the fallback without a device, and SDL's real output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#ifdef VK_SOUND_SDL_CONVERTER
+#include <SDL.h>
+#endif
+
+#include "AudioFixture.h"
+#include "TempDir.h"
+
+using Backend = NullSound;
+
+TEST_F(Backend, OpeningIsRefusedPerFormatAndHandlesAfterACount) {
+    PlatAudioCloseDriver(driver);
+    PlatAudioRefuseFormat(22050, 16, 2);
+    PlatAudioRefuseFormat(22050, 8, 2);
+    // The order the sound library tries: the first format that is not refused opens.
+    const int formats[][3] = {{22050, 16, 2}, {22050, 8, 2}, {11025, 8, 2}, {22050, 8, 1}};
+    int opened = -1;
+    char text[64] = "stale";
+    for (int i = 0; i < 4 && opened < 0; i++) {
+        int r = PlatAudioOpenDriver(formats[i][0], formats[i][1], formats[i][2], &driver, text, sizeof text);
+        if (r == PLAT_AUDIO_OK) {
+            opened = i;
+        } else {
+            EXPECT_EQ(r, PLAT_AUDIO_REFUSED);
+            EXPECT_EQ(driver, nullptr);
+            EXPECT_STREQ(text, "");
+        }
+    }
+    ASSERT_EQ(opened, 2);
+    EXPECT_EQ(PlatAudioDriverRate(driver), 11025);
+    EXPECT_EQ(PlatAudioDriverBits(driver), 8);
+    EXPECT_EQ(PlatAudioDriverChannels(driver), 2);
+    EXPECT_STREQ(text, "Null mixer: 11025 Hz, 8-bit, stereo");
+    // One driver at a time.
+    PlatAudioDriver* second = nullptr;
+    EXPECT_EQ(PlatAudioOpenDriver(22050, 8, 1, &second, nullptr, 0), PLAT_AUDIO_BUSY);
+    EXPECT_EQ(second, nullptr);
+
+    PlatAudioRefuseAllocationsAfter(2);
+    EXPECT_NE(PlatAudioAllocateSample(driver), nullptr);
+    EXPECT_NE(PlatAudioAllocateSample(driver), nullptr);
+    EXPECT_EQ(PlatAudioAllocateSample(driver), nullptr);
+    PlatAudioClearRefusals();
+    EXPECT_NE(PlatAudioAllocateSample(driver), nullptr);
+
+    PlatAudioCloseDriver(driver);
+    const int bad[][3] = {{22050, 12, 2}, {22050, 16, 3}, {0, 16, 2}, {500000, 16, 2}};
+    for (auto& f : bad) EXPECT_EQ(PlatAudioOpenDriver(f[0], f[1], f[2], &driver, nullptr, 0), PLAT_AUDIO_BAD_FORMAT);
+    ASSERT_EQ(PlatAudioOpenDriver(22050, 16, 2, &driver, nullptr, 0), PLAT_AUDIO_OK);
+}
+
+#ifdef VK_SOUND_SDL_CONVERTER
+TEST_F(Backend, TheNullOutputNeverStartsSdlAudio) {
+    const std::vector<int16_t> v(3000, 500);
+    StartMono16(v, 11025);
+    PlatAudioNullMix(100);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+#endif
+
+namespace {
+struct ParseCase {
+    std::vector<const char*> args;
+    std::string sound;
+    std::string rest;
+};
+}  // namespace
+
+TEST(SoundOption, TakenOutOfTheCommandLine) {
+    const ParseCase cases[] = {
+        {{"--audio=null", "-club.ini"}, "null", "-club.ini"},
+        {{"--sound=sdl"}, "sdl", ""},
+        {{"--headless"}, "null", ""},
+        {{"--headless", "--audio=sdl"}, "sdl", ""},
+        {{"a", "b"}, "", "a b"},
+    };
+    for (const ParseCase& c : cases) {
+        std::vector<char*> argv = {const_cast<char*>("vornak")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        PlatOptions o;
+        EXPECT_EQ(PlatParseCommandLine(int(argv.size()), argv.data(), o), c.rest);
+        EXPECT_EQ(o.sound, c.sound);
+    }
+    PlatOptions o;
+    o.video = "null";
+    o.sound = "beep";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(PlatStartup(o));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown sound backend \"beep\""), std::string::npos);
+}
+
+#ifdef VK_SOUND_SDL_CONVERTER
+namespace {
+// Environment for one test, put back after.
+struct Env {
+    std::string name;
+    Env(const char* n, const std::string& value) : name(n) { setenv(n, value.c_str(), 1); }
+    ~Env() { unsetenv(name.c_str()); }
+};
+
+struct SdlSound : ::testing::Test {
+    void SetUp() override {
+        PlatOptions o;
+        o.video = "null";
+        o.sound = "sdl";
+        ASSERT_TRUE(PlatStartup(o));
+    }
+    void TearDown() override { PlatShutdown(); }
+};
+
+double Rms16(const std::string& bytes) {
+    double sum = 0;
+    size_t n = bytes.size() / 2;
+    for (size_t i = 0; i < n; i++) {
+        int16_t v = int16_t(uint8_t(bytes[i * 2]) | (uint8_t(bytes[i * 2 + 1]) << 8));
+        sum += double(v) * v;
+    }
+    return n ? std::sqrt(sum / double(n)) : 0;
+}
+
+double Rms8(const std::string& bytes) {
+    double sum = 0;
+    for (char c : bytes) sum += (double(uint8_t(c)) - 128) * (double(uint8_t(c)) - 128);
+    return bytes.empty() ? 0 : std::sqrt(sum / double(bytes.size()));
+}
+}  // namespace
+
+TEST_F(SdlSound, WithoutAnAudioDeviceSoundGoesToTheNullMixer) {
+    Env driverName("SDL_AUDIODRIVER", "no-such-sound-driver");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(PlatAudioStartup());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(PlatAudioBackendName(), "null");
+    EXPECT_NE(err.find("sound goes to the null mixer"), std::string::npos) << err;
+    // Opening still succeeds, at the format asked.
+    PlatAudioDriver* driver = nullptr;
+    char text[64];
+    ASSERT_EQ(PlatAudioOpenDriver(22050, 16, 2, &driver, text, sizeof text), PLAT_AUDIO_OK);
+    EXPECT_STREQ(text, "Null mixer: 22050 Hz, 16-bit, stereo");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST_F(SdlSound, TheDiskDriverWritesWhatIsMixedInTheFormatAsked) {
+    TempDir dir;
+    Env driverName("SDL_AUDIODRIVER", "disk");
+    Env file("SDL_DISKAUDIOFILE", dir / "out.raw");
+    ASSERT_TRUE(PlatAudioStartup());
+    ASSERT_STREQ(PlatAudioBackendName(), "sdl");
+    struct Case {
+        int bits, channels;
+    } cases[] = {{16, 2}, {8, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        PlatAudioDriver* driver = nullptr;
+        char text[64];
+        ASSERT_EQ(PlatAudioOpenDriver(22050, c.bits, c.channels, &driver, text, sizeof text), PLAT_AUDIO_OK);
+        EXPECT_NE(std::string(text).find("SDL audio (disk)"), std::string::npos) << text;
+        // A quarter second of a 440 Hz tone at 11025 Hz, amplitude 12000: an RMS of 8485 on the 16-bit scale.
+        std::vector<int16_t> tone(2756);
+        for (size_t i = 0; i < tone.size(); i++)
+            tone[i] = int16_t(std::lround(12000 * std::sin(6.283185307 * 440 * double(i) / 11025)));
+        PlatAudioSample* s = PlatAudioAllocateSample(driver);
+        PlatAudioInitSample(s);
+        PlatAudioSetSampleType(s, PLAT_SAMPLE_16_MONO, PLAT_SAMPLE_SIGNED);
+        PlatAudioSetSampleAddress(s, tone.data(), uint32_t(tone.size() * 2));
+        PlatAudioSetSampleRate(s, 11025);
+        PlatAudioStartSample(s);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (PlatAudioSampleStatus(s) == PLAT_SAMPLE_PLAYING && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(PlatAudioSampleStatus(s), PLAT_SAMPLE_DONE);
+        PlatAudioCloseDriver(driver);
+        std::string bytes = Get(dir / "out.raw");
+        // At least the tone's quarter second was written, at 22050 Hz in the asked format.
+        size_t frameBytes = size_t(c.bits / 8 * c.channels);
+        ASSERT_GE(bytes.size(), 5512 * frameBytes);
+        // The level over the written file: the tone, diluted by whatever silence the device wrote around it.
+        double level = c.bits == 16 ? Rms16(bytes) : Rms8(bytes) * 256;
+        double tonePart = 5512.0 * double(frameBytes) / double(bytes.size());
+        EXPECT_GT(level, 8485 * std::sqrt(tonePart) * 0.8) << bytes.size();
+        EXPECT_LT(level, 8485 * std::sqrt(tonePart) * 1.2) << bytes.size();
+    }
+}
+#endif
