@@ -232,6 +232,15 @@ float Pulling(float u) { return 0.9f + 0.15f * std::sin(u * 3.0f); }
 float Slow(float u) { return 0.95f + 0.05f * u; }
 
 SynthSample Finish(Sketch& s, float peak, int randomSpread = 0) {
+    // Block the offset that one-sided pulses leave (it would waste headroom and thump at the ends).
+    const float pole = 1.0f - 2 * kPi * 20.0f / s.rate;
+    float lastIn = 0, lastOut = 0;
+    for (float& v : s.x) {
+        const float out = v - lastIn + pole * lastOut;
+        lastIn = v;
+        lastOut = out;
+        v = out;
+    }
     s.Fade(0.002f, 0.06f);
     float top = 0;
     for (float v : s.x) top = std::max(top, std::fabs(v));
@@ -377,7 +386,8 @@ SynthSample Move(int n) {
                 for (int h = 1; h <= 6; h++) v += std::sin(2 * kPi * 98 * float(h) * t) / float(h);
                 s.x[size_t(i)] += 0.5f * env * v;
             }
-            Engine(s, 0, s.Dur(), Steady, 3.5f, 180, 0.1f, 0.05f, 0.7f);
+            Engine(s, 0, s.Dur(), Steady, 3.5f, 180, 0.1f, 0.05f, 1.2f);
+        s.Burst(0, s.Dur(), 0.5f, 4, 700, 500, 0.6f, Pass::Low, 0.8f);  // the wake
             return Finish(s, kEnginePeak);
         }
         default: {  // an engine shaped by the number
