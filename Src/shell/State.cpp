@@ -32,6 +32,11 @@ void SetStateTable(const StateEntry* table, int count) {
     gStateCount = count;
 }
 
+const StateEntry* GetStateTable(int* count) {
+    if (count) *count = gStates ? gStateCount : 0;
+    return gStates;
+}
+
 bool IsOverlayState(int32_t state) {
     return state == STATE_QUIT_MENU || state == STATE_WAIT || state == STATE_MESSAGE_BOX || state == STATE_TEXT_ENTRY ||
            state == STATE_TEXT_BOX;

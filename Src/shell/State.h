@@ -59,6 +59,8 @@ struct StateEntry {
 // The top installs the table of the screens (index = state id; 0 and anything out of range act as entry 0).
 // Until then every state sets up and draws nothing.
 void SetStateTable(const StateEntry* table, int count);
+// The table installed, and its count (null and 0 before).
+const StateEntry* GetStateTable(int* count);
 
 extern int32_t gGameMode;
 extern int32_t gPrevGameMode;

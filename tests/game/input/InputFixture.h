@@ -29,6 +29,9 @@ struct InputScreen : ::testing::Test {
     TempDir dir;
     OwnedSheet mouse, loadSave, textBox;
     std::vector<uint8_t> font;
+    std::vector<StateEntry> states;
+    const StateEntry* screens = nullptr;
+    int screenCount = 0;
 
     // Starts the platform; a script, when given, is played from the window's opening and closes it at its end.
     void Start(const std::string& script = std::string()) {
@@ -41,6 +44,12 @@ struct InputScreen : ::testing::Test {
         }
         ASSERT_TRUE(PlatStartup(o));
         InstallFloorHooks();
+        // The screens' table, with the state these tests rest in (the hall of fame) setting up nothing of its own,
+        // so that coming back to it keeps the buttons a test laid out.
+        screens = GetStateTable(&screenCount);
+        states.assign(screens, screens + screenCount);
+        states.at(STATE_HIGH_SCORES) = StateEntry{};
+        SetStateTable(states.data(), screenCount);
         ASSERT_TRUE(PlatCreateWindow("test", GameWndProc));
         PlatSetCloseHook([] { PlatPostQuitMessage(0); });
         ASSERT_EQ(DdCreate(), DD_OK);
@@ -82,6 +91,7 @@ struct InputScreen : ::testing::Test {
         started = true;
     }
     void TearDown() override {
+        if (screens) SetStateTable(screens, screenCount);
         if (!started) return;
         StopWorkerThread();
         SetWorkerMode(WORKER_AUTO);
