@@ -166,6 +166,7 @@ namespace {
 std::mutex gMix;
 std::unique_ptr<AudioBackend> gBackend;
 std::string gChoice = "null";
+std::string gChoiceWav;
 PlatAudioDriver* gDriver = nullptr;
 std::vector<PlatAudioLogEntry> gLog;
 std::vector<std::tuple<int, int, int>> gRefused;
@@ -322,7 +323,10 @@ void AudioToDeviceFormat(const PlatAudioDriver* driver, const int16_t* stereo, i
     }
 }
 
-void PlatAudioChooseBackend(const std::string& name) { gChoice = name == "sdl" ? "sdl" : "null"; }
+void PlatAudioChooseBackend(const std::string& name, const std::string& wav) {
+    gChoice = name == "sdl" ? "sdl" : "null";
+    gChoiceWav = gChoice == "null" ? wav : "";
+}
 
 PlatAudioDriver* AudioNullDriver() { return gBackend && gBackend->IsNull() ? gDriver : nullptr; }
 
@@ -334,7 +338,7 @@ bool PlatAudioStartup() {
         if (!gBackend) std::fprintf(stderr, "vornak: no sound system: sound goes to the null mixer\n");
     }
     if (!gBackend) {
-        gBackend = MakeNullAudio();
+        gBackend = MakeNullAudio(gChoiceWav);
         gBackend->Start();
     }
     return true;
@@ -370,7 +374,7 @@ int PlatAudioOpenDriver(int rate, int bits, int channels, PlatAudioDriver** out,
                      "vornak: the sound device does not open at %d Hz %d-bit %s: sound goes to the null mixer\n", rate,
                      bits, channels == 2 ? "stereo" : "mono");
         gBackend->Stop();
-        gBackend = MakeNullAudio();
+        gBackend = MakeNullAudio("");
         gBackend->Start();
         gBackend->Open(d, text);
     }
