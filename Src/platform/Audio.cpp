@@ -275,7 +275,12 @@ void MixVoice(PlatAudioSample& s, float* acc, int frames, int outRate) {
     if (s.flushed && s.convert.Available() == 0) ClearPlay(s);
 }
 
-PlatAudioSample* Owned(PlatAudioSample* s) { return s && s->driver ? s : nullptr; }
+// Only handles of the open driver are touched: one kept past its driver's close is never dereferenced.
+PlatAudioSample* Owned(PlatAudioSample* s) {
+    if (!s || !gDriver) return nullptr;
+    const auto& list = gDriver->samples;
+    return std::find(list.begin(), list.end(), s) != list.end() ? s : nullptr;
+}
 
 void RemoveSample(PlatAudioDriver* d, PlatAudioSample* s) {
     auto& list = d->samples;
@@ -557,7 +562,7 @@ bool PlatAudioSetTimer(int periodMs, void (*proc)()) {
     if (!proc || periodMs <= 0) return false;
     gTimerPeriod = periodMs;
     gTimerProc = proc;
-    gTimerDue = PlatTime() + uint32_t(periodMs);
+    gTimerDue = PlatTimeQuiet() + uint32_t(periodMs);
     return true;
 }
 
@@ -566,19 +571,13 @@ void PlatAudioKillTimer() {
     gTimerPeriod = 0;
 }
 
-bool PlatAudioNextDue(uint32_t& due) {
-    if (!gTimerProc) return false;
-    due = gTimerDue;
-    return true;
-}
-
 void PlatAudioPump() {
     // The timer's own work (a refill) never pumps, but a nested pump must not run it twice.
     if (gInPump || (!gTimerProc && !gDriver)) return;
     gInPump = true;
     if (gBackend && gDriver) gBackend->Pump(gDriver);
     if (gTimerProc) {
-        uint32_t now = PlatTime();
+        uint32_t now = PlatTimeQuiet();
         if (int32_t(now - gTimerDue) >= 0) {
             // Missed ticks are not repeated.
             while (int32_t(now - gTimerDue) >= 0) gTimerDue += uint32_t(gTimerPeriod);

@@ -63,7 +63,7 @@ public:
         std::snprintf(text, sizeof text, "Null mixer: %d Hz, %d-bit, %s", driver->rate, driver->bits,
                       driver->channels == 2 ? "stereo" : "mono");
         description = text;
-        gLast = PlatTime();
+        gLast = PlatTimeQuiet();
         gRemainder = 0;
         if (!wav_.empty()) {
             gWav = std::fopen(wav_.c_str(), "wb");
@@ -88,7 +88,7 @@ public:
     // Consumes at the nominal rate: as many frames as the clock moved on since the last pump point.
     void Pump(PlatAudioDriver* driver) override {
         if (!gFollow) return;
-        uint32_t now = PlatTime();
+        uint32_t now = PlatTimeQuiet();
         uint64_t total = uint64_t(now - gLast) * uint64_t(driver->rate) + gRemainder;
         gLast = now;
         gRemainder = total % 1000;
@@ -111,7 +111,7 @@ void PlatAudioNullMix(int frames) {
 void PlatAudioNullFollowClock(bool on) {
     // Turned on again it starts from now, not from a backlog.
     if (on && !gFollow) {
-        gLast = PlatTime();
+        gLast = PlatTimeQuiet();
         gRemainder = 0;
     }
     gFollow = on;

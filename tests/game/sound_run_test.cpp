@@ -45,8 +45,7 @@ TEST(SoundRun, TheDiskDriverRecordsAudibleSoundUpToTheFirstBattle) {
     std::string script = game.Script(kToTheFirstBattle);
     Env driver("SDL_AUDIODRIVER", "disk");
     Env file("SDL_DISKAUDIOFILE", game.dir / "sound.raw");
-    ASSERT_EQ(game.Run({"--video=null:realtime", "--script=" + script, "--audio=sdl"}, 120), 0)
-        << game.Read("err.txt");
+    ASSERT_EQ(game.Run({"--video=null:realtime", "--script=" + script, "--audio=sdl"}, 120), 0) << game.Read("err.txt");
     EXPECT_EQ(game.Read("err.txt").find("null mixer"), std::string::npos) << game.Read("err.txt");
     // The battle was reached: the map screen's top bar is in the picture.
     const std::string shot = game.Read("screen0.bmp");
