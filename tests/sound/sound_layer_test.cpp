@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/Window.h"
 #include "shell/Gamefile.h"
 #include "shell/Hooks.h"
 #include "shell/Hotspot.h"
@@ -243,7 +244,7 @@ TEST_F(SoundLayer, EverySliderStepIsHeardAsTheSameStepInLoudness) {
     // Out-of-range percents from a settings file stay within the ends.
     EXPECT_EQ(VolumeLevelForPercent(130), 100);
     EXPECT_EQ(VolumeLevelForPercent(-5), 0);
-    EXPECT_EQ(VolumeLevelForPercent(1), 1);
+    EXPECT_EQ(VolumeLevelForPercent(1), 2);  // 100 x 10^(-99 / 60) = 2.24
 }
 
 TEST_F(SoundLayer, StoppingAnEffectByItsPlayIdStopsOnlyWhileItPlays) {
