@@ -433,6 +433,29 @@ struct Arranger {
         score.endTick = bar0 + 2 * bar + int64_t(piece.bpm) * b * 3 / 60;  // three seconds of tail
         std::stable_sort(score.notes.begin(), score.notes.end(),
                          [](const MusicNote& a, const MusicNote& b) { return a.tick < b.tick; });
+        // A key struck again on its channel while it still sounds: the earlier note ends there (a synthesiser
+        // would end both at the first release); two at one tick become the longer one.
+        std::map<int, size_t> sounding;
+        std::vector<bool> dropped(score.notes.size(), false);
+        for (size_t i = 0; i < score.notes.size(); i++) {
+            MusicNote& n = score.notes[i];
+            const int slot = n.channel * 128 + n.key;
+            auto it = sounding.find(slot);
+            if (it != sounding.end()) {
+                MusicNote& earlier = score.notes[it->second];
+                if (earlier.tick == n.tick) {
+                    n.length = std::max(n.length, earlier.length);
+                    dropped[it->second] = true;
+                } else if (earlier.tick + earlier.length > n.tick) {
+                    earlier.length = int(n.tick - earlier.tick);
+                }
+            }
+            sounding[slot] = i;
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < score.notes.size(); i++)
+            if (!dropped[i]) score.notes[kept++] = score.notes[i];
+        score.notes.resize(kept);
         return true;
     }
 };

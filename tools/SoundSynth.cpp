@@ -387,7 +387,7 @@ SynthSample Move(int n) {
                 s.x[size_t(i)] += 0.5f * env * v;
             }
             Engine(s, 0, s.Dur(), Steady, 3.5f, 180, 0.1f, 0.05f, 1.2f);
-        s.Burst(0, s.Dur(), 0.5f, 4, 700, 500, 0.6f, Pass::Low, 0.8f);  // the wake
+            s.Burst(0, s.Dur(), 0.5f, 4, 700, 500, 0.6f, Pass::Low, 0.8f);  // the wake
             return Finish(s, kEnginePeak);
         }
         default: {  // an engine shaped by the number
@@ -403,7 +403,7 @@ SynthSample Fire(int n) {
         case 1: {  // rifle volley, ragged
             Sketch s(16000, 0.6f, 2001);
             for (int k = 0; k < 4; k++) Gunshot(s, 0.01f + float(k) * 0.11f + s.rng.Range(0, 0.03f), 0.08f, 1.0f);
-            return Finish(s, kSmallArmsPeak);
+            return Finish(s, kSmallArmsPeak, 800);
         }
         case 2: {  // tank gun
             Sketch s(16000, 0.8f, 2002);
@@ -414,7 +414,7 @@ SynthSample Fire(int n) {
         case 3: {  // machine gun burst
             Sketch s(16000, 0.65f, 2003);
             for (int k = 0; k < 9; k++) Gunshot(s, 0.01f + float(k) * 0.065f, 0.1f, 0.85f + 0.15f * s.rng.U01());
-            return Finish(s, kSmallArmsPeak);
+            return Finish(s, kSmallArmsPeak, 600);
         }
         case 4: {  // anti-tank gun: a hard high-velocity crack
             Sketch s(16000, 0.6f, 2004);
@@ -516,7 +516,7 @@ SynthSample Hit(int n) {
                 s.Crackle(t, 0.05f, 800, 4000, 0.3f);
             }
             s.Glide(0.12f, 0.35f, 3200, 1500, 0.1f, 0.25f, 0.01f);
-            return Finish(s, kSmallArmsPeak);
+            return Finish(s, kSmallArmsPeak, 800);
         }
         case 2: {  // armour struck: clang and blast
             Sketch s(11025, 0.9f, 3002);

@@ -145,7 +145,8 @@ TEST(SoundData, BuiltinRendererMakesPlayableTracks) {
     }
 }
 
-// Every score is a well-formed MIDI file: one track whose events all parse, every note closed, an end marker.
+// Every score is a well-formed MIDI file: one track whose events all parse, every note closed before its key is
+// struck again on its channel (a synthesiser ends both at the first release), an end marker.
 TEST(SoundData, ScoresMakeWellFormedMidiFiles) {
     for (int track = 0; track < kMusicTrackCount; track++) {
         std::string error;
@@ -183,7 +184,7 @@ TEST(SoundData, ScoresMakeWellFormedMidiFiles) {
                 ASSERT_LT(key, 128);
                 at += 2;
                 if ((status & 0xF0) == 0x90) {
-                    open[status & 15][key]++;
+                    EXPECT_EQ(open[status & 15][key]++, 0) << "key " << int(key) << " struck again while sounding";
                     notes++;
                 } else if ((status & 0xF0) == 0x80) {
                     EXPECT_GT(open[status & 15][key]--, 0) << "a note is closed that was not open";
