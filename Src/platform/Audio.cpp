@@ -166,6 +166,7 @@ namespace {
 std::mutex gMix;
 std::unique_ptr<AudioBackend> gBackend;
 std::string gChoice = "null";
+std::string gChoiceWav;
 PlatAudioDriver* gDriver = nullptr;
 std::vector<PlatAudioLogEntry> gLog;
 std::vector<std::tuple<int, int, int>> gRefused;
@@ -274,7 +275,12 @@ void MixVoice(PlatAudioSample& s, float* acc, int frames, int outRate) {
     if (s.flushed && s.convert.Available() == 0) ClearPlay(s);
 }
 
-PlatAudioSample* Owned(PlatAudioSample* s) { return s && s->driver ? s : nullptr; }
+// Only handles of the open driver are touched: one kept past its driver's close is never dereferenced.
+PlatAudioSample* Owned(PlatAudioSample* s) {
+    if (!s || !gDriver) return nullptr;
+    const auto& list = gDriver->samples;
+    return std::find(list.begin(), list.end(), s) != list.end() ? s : nullptr;
+}
 
 void RemoveSample(PlatAudioDriver* d, PlatAudioSample* s) {
     auto& list = d->samples;
@@ -322,7 +328,10 @@ void AudioToDeviceFormat(const PlatAudioDriver* driver, const int16_t* stereo, i
     }
 }
 
-void PlatAudioChooseBackend(const std::string& name) { gChoice = name == "sdl" ? "sdl" : "null"; }
+void PlatAudioChooseBackend(const std::string& name, const std::string& wav) {
+    gChoice = name == "sdl" ? "sdl" : "null";
+    gChoiceWav = gChoice == "null" ? wav : "";
+}
 
 PlatAudioDriver* AudioNullDriver() { return gBackend && gBackend->IsNull() ? gDriver : nullptr; }
 
@@ -334,7 +343,7 @@ bool PlatAudioStartup() {
         if (!gBackend) std::fprintf(stderr, "vornak: no sound system: sound goes to the null mixer\n");
     }
     if (!gBackend) {
-        gBackend = MakeNullAudio();
+        gBackend = MakeNullAudio(gChoiceWav);
         gBackend->Start();
     }
     return true;
@@ -370,7 +379,7 @@ int PlatAudioOpenDriver(int rate, int bits, int channels, PlatAudioDriver** out,
                      "vornak: the sound device does not open at %d Hz %d-bit %s: sound goes to the null mixer\n", rate,
                      bits, channels == 2 ? "stereo" : "mono");
         gBackend->Stop();
-        gBackend = MakeNullAudio();
+        gBackend = MakeNullAudio("");
         gBackend->Start();
         gBackend->Open(d, text);
     }
@@ -553,7 +562,7 @@ bool PlatAudioSetTimer(int periodMs, void (*proc)()) {
     if (!proc || periodMs <= 0) return false;
     gTimerPeriod = periodMs;
     gTimerProc = proc;
-    gTimerDue = PlatTime() + uint32_t(periodMs);
+    gTimerDue = PlatTimeQuiet() + uint32_t(periodMs);
     return true;
 }
 
@@ -562,19 +571,13 @@ void PlatAudioKillTimer() {
     gTimerPeriod = 0;
 }
 
-bool PlatAudioNextDue(uint32_t& due) {
-    if (!gTimerProc) return false;
-    due = gTimerDue;
-    return true;
-}
-
 void PlatAudioPump() {
     // The timer's own work (a refill) never pumps, but a nested pump must not run it twice.
     if (gInPump || (!gTimerProc && !gDriver)) return;
     gInPump = true;
     if (gBackend && gDriver) gBackend->Pump(gDriver);
     if (gTimerProc) {
-        uint32_t now = PlatTime();
+        uint32_t now = PlatTimeQuiet();
         if (int32_t(now - gTimerDue) >= 0) {
             // Missed ticks are not repeated.
             while (int32_t(now - gTimerDue) >= 0) gTimerDue += uint32_t(gTimerPeriod);

@@ -61,15 +61,14 @@ int PlatAudioSampleLoopCount(PlatAudioSample* sample);
 int PlatAudioSampleBufferReady(PlatAudioSample* sample);
 void PlatAudioLoadSampleBuffer(PlatAudioSample* sample, int index, const void* data, uint32_t length);
 
-// The one refill timer, run on the UI thread at every message-pump point once due (missed ticks are not
-// repeated). Setting it again restarts it.
+// The one refill timer, run on the UI thread at the first message-pump point once due (missed ticks are not
+// repeated). Waits do not wake for it, so that a headless run keeps its pace with or without sound. Setting it
+// again restarts it.
 bool PlatAudioSetTimer(int periodMs, void (*proc)());
 void PlatAudioKillTimer();
 // Called by the window stand-in where it pumps, peeks and waits: runs the timer when due and lets the null
 // mixer catch up with the clock.
 void PlatAudioPump();
-// When the timer next falls due (false without a timer), so that waits wake for it.
-bool PlatAudioNextDue(uint32_t& due);
 
 // What tests see and steer. The log and the refusals work on every backend; mixing by hand, following the clock
 // and capture belong to the null backend.

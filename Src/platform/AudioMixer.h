@@ -32,12 +32,14 @@ public:
     virtual bool IsNull() const { return false; }
 };
 
-std::unique_ptr<AudioBackend> MakeNullAudio();
+// The null output, also writing what it mixes to a WAV file when `wav` names one.
+std::unique_ptr<AudioBackend> MakeNullAudio(const std::string& wav);
 // nullptr in a build without SDL.
 std::unique_ptr<AudioBackend> MakeSdlAudio();
 
-// The backend the next start-up uses: "sdl" or "null" (the default until the platform starts).
-void PlatAudioChooseBackend(const std::string& name);
+// The backend the next start-up uses: "sdl" or "null" (the default until the platform starts), and for null the
+// WAV file it writes ("" none).
+void PlatAudioChooseBackend(const std::string& name, const std::string& wav);
 // The open driver of the null backend, or nullptr.
 PlatAudioDriver* AudioNullDriver();
 

@@ -34,6 +34,12 @@ uint32_t PlatTime() {
     return t ? t : 1;
 }
 
+uint32_t PlatTimeQuiet() {
+    if (!gVirtual.load(std::memory_order_relaxed)) return PlatTime();
+    uint32_t t = gVirtualNow.load(std::memory_order_relaxed);
+    return t ? t : 1;
+}
+
 void PlatSleep(uint32_t ms) {
     if (gVirtual.load(std::memory_order_relaxed)) {
         if (gFollowReal.load(std::memory_order_relaxed)) RealSleep(int32_t(ms));

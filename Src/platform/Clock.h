@@ -7,6 +7,9 @@
 
 // Milliseconds, monotonic, wrapping; never 0 (it starts at 1000).
 uint32_t PlatTime();
+// The same clock, read without counting as a poll of the virtual clock: for the platform's own bookkeeping (the
+// sound output), which must not move a headless run's time.
+uint32_t PlatTimeQuiet();
 // Sleeps on the real clock, or advances the virtual clock in tests.
 void PlatSleep(uint32_t ms);
 // Seconds of the calendar, for seeds.

@@ -123,6 +123,11 @@ std::string PlatParseCommandLine(int argc, char** argv, PlatOptions& options) {
         char here[PATH_MAX];
         if (getcwd(here, sizeof here)) options.trace = std::string(here) + "/" + options.trace;
     }
+    if (size_t at = options.sound.find(":wav=");
+        at != std::string::npos && options.sound.size() > at + 5 && options.sound[at + 5] != '/') {
+        char here[PATH_MAX];
+        if (getcwd(here, sizeof here)) options.sound.insert(at + 5, std::string(here) + "/");
+    }
     return rest;
 }
 
@@ -144,20 +149,31 @@ bool PlatStartup(const PlatOptions& options) {
         return false;
     }
     // Sound starts later, with the sound library; only the choice is made here.
-    std::string sound = options.sound.empty() ? (name == "null" ? "null" : "sdl") : options.sound;
+    std::string sound = options.sound.empty() ? (name == "null" ? "null" : "sdl") : options.sound, wav;
+    if (size_t colon = sound.find(':'); colon != std::string::npos) {
+        std::string soundParams = sound.substr(colon + 1);
+        sound = sound.substr(0, colon);
+        if (sound != "null" || soundParams.rfind("wav=", 0) != 0 || soundParams.size() == 4) {
+            std::fprintf(stderr, "vornak: the sound backend takes no parameter \"%s\" (null takes wav=FILE)\n",
+                         soundParams.c_str());
+            gVideo.reset();
+            return false;
+        }
+        wav = soundParams.substr(4);
+    }
     if (sound != "sdl" && sound != "null") {
         std::fprintf(stderr, "vornak: unknown sound backend \"%s\" (it is sdl or null)\n", sound.c_str());
         gVideo.reset();
         return false;
     }
-    PlatAudioChooseBackend(sound);
+    PlatAudioChooseBackend(sound, wav);
     return true;
 }
 
 void PlatShutdown() {
     PlatReleaseSingleInstance();
     PlatAudioShutdown();
-    PlatAudioChooseBackend("null");
+    PlatAudioChooseBackend("null", "");
     gVideo.reset();
 }
 

@@ -89,7 +89,6 @@ uint32_t NextDue() {
     if (gLastIdle && int32_t(gLastIdle + kTickMs - now) > 0) best = gLastIdle + kTickMs;
     for (auto& t : gTimers)
         if (int32_t(t.due - best) < 0) best = t.due;
-    if (uint32_t sound; PlatAudioNextDue(sound) && int32_t(sound - best) < 0) best = sound;
     return best;
 }
 

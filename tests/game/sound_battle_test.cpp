@@ -17,6 +17,7 @@
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "yud/Api.h"
+#include "yud/Driver.h"
 
 namespace {
 void PutInt(std::string& out, int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
@@ -26,6 +27,7 @@ struct SoundBattle : AiBattle {
 
     void TearDown() override {
         ShutdownSound();
+        PlatAudioNullFollowClock(true);
         ResetShellHooks();
         YudResetSettingsForTest();
         AiBattle::TearDown();
@@ -49,10 +51,11 @@ struct SoundBattle : AiBattle {
             std::string sample;
             for (int32_t v : {0, -1, 23000, 21000, 1, 0}) PutInt(sample, v);
             sample.append(400, '\x11');
-            Put(sounds / ("sfx/" + std::to_string(id) + ".yud"), sample);
+            ::Put(sounds / ("sfx/" + std::to_string(id) + ".yud"), sample);
         }
-        Put(sounds / "sfx/1.bnk", bank);
-        for (const char* track : gMusicTracks) Put(sounds / ("sound/" + std::string(track)), std::string(8820, '\x22'));
+        ::Put(sounds / "sfx/1.bnk", bank);
+        for (const char* track : gMusicTracks)
+            ::Put(sounds / ("sound/" + std::string(track)), std::string(8820, '\x22'));
         std::snprintf(gSfxFolder, sizeof gSfxFolder, "%ssfx\\", sounds.path.c_str());
         std::snprintf(gTalkFolder, sizeof gTalkFolder, "%ssound\\", sounds.path.c_str());
         gSoundSettings.musicOn = 1;
@@ -60,6 +63,9 @@ struct SoundBattle : AiBattle {
         EXPECT_TRUE(InitSound());
         EXPECT_EQ(YudLoadBank(1), 1);
         HookUpSound();
+        // Each play moves the clock to a calendar second of its seed: the output is mixed by hand instead of
+        // catching up with that jump.
+        PlatAudioNullFollowClock(false);
         SetMusicVolumePercent(70);
         SetEffectsVolumePercent(80);
         PlatAudioClearLog();
@@ -78,10 +84,19 @@ struct SoundBattle : AiBattle {
 }  // namespace
 
 TEST_F(SoundBattle, TheSameBattleWithSoundOnAndOffEndsInTheSameState) {
+    // Between turns time passes and the output plays on, as the main loop's pumping would have it; the same in
+    // both plays, so only the sound differs.
+    afterTurnChange = [] {
+        PlatClockAdvance(200);
+        PlatAudioNullMix(22050 / 5);
+        PlatAudioPump();
+        KeepMusicPlaying();
+    };
     const BattleOutcome silent = Play("steppe", 6, 0xF);
     ASSERT_FALSE(silent.broken);
     ASSERT_GT(StartSound(), 1);
     const BattleOutcome heard = Play("steppe", 6, 0xF);
+    afterTurnChange = nullptr;
     EXPECT_FALSE(heard.broken);
     // The battle was heard: moves, fire and the side's music.
     EXPECT_GT(SampleStarts(), 10);

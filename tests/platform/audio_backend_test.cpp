@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #ifdef VK_SOUND_SDL_CONVERTER
@@ -80,6 +81,7 @@ TEST(SoundOption, TakenOutOfTheCommandLine) {
         {{"--headless"}, "null", ""},
         {{"--headless", "--audio=sdl"}, "sdl", ""},
         {{"a", "b"}, "", "a b"},
+        {{"--audio=null:wav=/tmp/x.wav"}, "null:wav=/tmp/x.wav", ""},
     };
     for (const ParseCase& c : cases) {
         std::vector<char*> argv = {const_cast<char*>("vornak")};
@@ -88,12 +90,65 @@ TEST(SoundOption, TakenOutOfTheCommandLine) {
         EXPECT_EQ(PlatParseCommandLine(int(argv.size()), argv.data(), o), c.rest);
         EXPECT_EQ(o.sound, c.sound);
     }
+    // The program moves into its own folder: a relative file is the one in the folder it was started in.
+    char* argv[] = {const_cast<char*>("vornak"), const_cast<char*>("--sound=null:wav=mix.wav")};
+    PlatOptions relative;
+    PlatParseCommandLine(2, argv, relative);
+    EXPECT_EQ(relative.sound, "null:wav=" + std::filesystem::current_path().string() + "/mix.wav");
     PlatOptions o;
     o.video = "null";
     o.sound = "beep";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(PlatStartup(o));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("unknown sound backend \"beep\""), std::string::npos);
+}
+
+TEST(NullWav, TheNullOutputWritesWhatItMixesToAWaveFile) {
+    TempDir dir;
+    PlatOptions o;
+    o.video = "null";
+    o.sound = "null:wav=" + (dir / "mix.wav");
+    ASSERT_TRUE(PlatStartup(o));
+    PlatAudioNullFollowClock(false);
+    PlatAudioDriver* driver = nullptr;
+    ASSERT_EQ(PlatAudioOpenDriver(11025, 8, 1, &driver, nullptr, 0), PLAT_AUDIO_OK);
+    const int16_t data[] = {1000, -2000};
+    PlatAudioSample* s = PlatAudioAllocateSample(driver);
+    PlatAudioInitSample(s);
+    PlatAudioSetSampleAddress(s, data, sizeof data);
+    PlatAudioSetSamplePan(s, 0);
+    PlatAudioStartSample(s);
+    PlatAudioNullMix(3);
+    PlatAudioCloseDriver(driver);
+    PlatShutdown();
+    const std::string wav = Get(dir / "mix.wav");
+    ASSERT_EQ(wav.size(), 44u + 12u);
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 | uint32_t(uint8_t(wav[at + 2])) << 16 |
+               uint32_t(uint8_t(wav[at + 3])) << 24;
+    };
+    auto s16 = [&](size_t at) { return int16_t(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8); };
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(u32(4), 36u + 12u);
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u32(16), 16u);
+    EXPECT_EQ(u32(20), 0x00020001u);  // PCM, two channels
+    EXPECT_EQ(u32(24), 11025u);
+    EXPECT_EQ(u32(28), 11025u * 4);
+    EXPECT_EQ(u32(32), 0x00100004u);  // four bytes a frame, 16 bits
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    EXPECT_EQ(u32(40), 12u);
+    const int16_t want[] = {1000, 0, -2000, 0, 0, 0};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(s16(44 + size_t(i) * 2), want[i]) << i;
+
+    // Only the null output takes a file, and it must be named.
+    for (const char* bad : {"sdl:wav=x.wav", "null:wav=", "null:loud"}) {
+        o.sound = bad;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(PlatStartup(o)) << bad;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("the sound backend takes no parameter"),
+                  std::string::npos);
+    }
 }
 
 #ifdef VK_SOUND_SDL_CONVERTER

@@ -190,6 +190,10 @@ TEST_F(Mixer, HandleStatesAndSettings) {
     // A closed driver takes its handles with it; a new one starts empty.
     PlatAudioCloseDriver(driver);
     EXPECT_EQ(PlatAudioAllocateSample(driver), nullptr);
+    // A handle kept past the close is inert (the sanitizer run sees any touch of its freed memory).
+    PlatAudioStartSample(s);
+    EXPECT_EQ(PlatAudioSampleStatus(s), PLAT_SAMPLE_DONE);
+    PlatAudioReleaseSample(s);
     ASSERT_EQ(PlatAudioOpenDriver(11025, 8, 1, &driver, nullptr, 0), PLAT_AUDIO_OK);
     EXPECT_EQ(PlatAudioDriverRate(driver), 11025);
     EXPECT_EQ(PlatAudioSampleRate(PlatAudioAllocateSample(driver)), 11025);

@@ -155,7 +155,7 @@ TEST_F(StreamOnTheClock, AStreamOfOneByteMoreThanABufferTakesTwoLoadsAndAnEmptyT
     EXPECT_EQ(gRefill.loads[2].length, 0u);
     uint32_t endAt = gRefill.loads[2].time - start;
     EXPECT_GE(endAt, 2267u);
-    EXPECT_LE(endAt, 2267u + 54u + 16u);
+    EXPECT_LE(endAt, 2267u + 16u + 54u + 16u);
     EXPECT_EQ(PlatAudioSampleStatus(gRefill.sample), PLAT_SAMPLE_DONE);
     // What played is the file's data.
     const auto& out = PlatAudioNullCaptured();
@@ -166,9 +166,13 @@ TEST_F(StreamOnTheClock, TheTimerRunsAtPumpPointsOnlyAndDropsMissedTicks) {
     ASSERT_TRUE(PlatAudioSetTimer(54, RefillTick));
     uint32_t start = PlatTime();
     PumpFor(1000);
-    // 1000 ms hold 18 periods of 54 ms, each delivered when due.
+    // 1000 ms hold 18 periods of 54 ms, each delivered at the first pump point once due: the idle loop wakes
+    // every 16 ms for its frame tick, and not for the timer.
     ASSERT_EQ(gRefill.ticks.size(), 18u);
-    for (size_t i = 0; i < gRefill.ticks.size(); i++) EXPECT_EQ(gRefill.ticks[i] - start, 54u * (i + 1)) << i;
+    for (size_t i = 0; i < gRefill.ticks.size(); i++) {
+        EXPECT_GE(gRefill.ticks[i] - start, 54u * (i + 1)) << i;
+        EXPECT_LE(gRefill.ticks[i] - start, 54u * (i + 1) + 16) << i;
+    }
     // Busy with messages all the time: still every period.
     gRefill.ticks.clear();
     MSG m;
@@ -188,8 +192,36 @@ TEST_F(StreamOnTheClock, TheTimerRunsAtPumpPointsOnlyAndDropsMissedTicks) {
     PlatAudioKillTimer();
     PumpFor(500);
     EXPECT_EQ(gRefill.ticks.size(), 1u);
-    uint32_t due;
-    EXPECT_FALSE(PlatAudioNextDue(due));
+}
+
+TEST_F(StreamOnTheClock, SoundDoesNotChangeTheVirtualClocksPace) {
+    // The same idle loop with and without the timer and a playing sample: the clock reads alike at every peek.
+    auto run = [](bool sound, PlatAudioDriver* driver) {
+        std::vector<uint32_t> seen;
+        std::vector<int16_t> loop(100, 300);
+        PlatAudioSample* s = nullptr;
+        if (sound) {
+            PlatAudioSetTimer(54, RefillTick);
+            s = PlatAudioAllocateSample(driver);
+            PlatAudioSetSampleAddress(s, loop.data(), 200);
+            PlatAudioSetSampleLoopCount(s, 0);
+            PlatAudioStartSample(s);
+        }
+        PlatClockAdvance(1000 - PlatTime() % 1000);
+        uint32_t start = PlatTime();
+        MSG m;
+        for (int i = 0; i < 3000; i++) {
+            PlatPeekMessage(&m, true);
+            seen.push_back(PlatTime() - start);
+        }
+        PlatAudioKillTimer();
+        PlatAudioReleaseSample(s);
+        return seen;
+    };
+    std::vector<uint32_t> quiet = run(false, driver);
+    std::vector<uint32_t> heard = run(true, driver);
+    EXPECT_FALSE(gRefill.ticks.empty());
+    EXPECT_EQ(quiet, heard);
 }
 
 TEST_F(StreamOnTheClock, SamplesPlayAtTheirRateAsTheClockMoves) {

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/Window.h"
 #include "shell/Gamefile.h"
 #include "shell/Hooks.h"
 #include "shell/Hotspot.h"
@@ -243,7 +244,7 @@ TEST_F(SoundLayer, EverySliderStepIsHeardAsTheSameStepInLoudness) {
     // Out-of-range percents from a settings file stay within the ends.
     EXPECT_EQ(VolumeLevelForPercent(130), 100);
     EXPECT_EQ(VolumeLevelForPercent(-5), 0);
-    EXPECT_EQ(VolumeLevelForPercent(1), 1);
+    EXPECT_EQ(VolumeLevelForPercent(1), 2);  // 100 x 10^(-99 / 60) = 2.24
 }
 
 TEST_F(SoundLayer, StoppingAnEffectByItsPlayIdStopsOnlyWhileItPlays) {
@@ -255,4 +256,54 @@ TEST_F(SoundLayer, StoppingAnEffectByItsPlayIdStopsOnlyWhileItPlays) {
     const int32_t other = YudPlaySample(1, 100, 64);
     StopSoundEffect(3003);
     EXPECT_EQ(YudIsSamplePlaying(other), 1);
+}
+
+TEST_F(SoundLayer, TheMixedMusicAlternatesBetweenTheSidesTwoTracks) {
+    // Two tracks of 1000 frames of 16-bit stereo, each of its own constant level.
+    auto track = [&](const char* name, int16_t l, int16_t r) {
+        std::string pcm;
+        for (int i = 0; i < 1000; i++) {
+            const int16_t lr[2] = {l, r};
+            pcm.append(reinterpret_cast<const char*>(lr), 4);
+        }
+        Put(game / ("sound/" + std::string(name)), pcm);
+    };
+    track(gMusicTracks[2], 6000, 6000);
+    track(gMusicTracks[3], -3000, 1200);
+    PlatAudioNullFollowClock(false);
+    PlatAudioNullCapture(true);
+    PlatAudioNullClearCapture();
+    auto tick = [] {
+        PlatClockAdvance(kYudStreamTimerMs);
+        PlatAudioPump();
+    };
+    SetMusicVolumePercent(100);
+    PlayMusicTrack(2);
+    std::vector<int> heard;
+    for (int i = 0; i < 3; i++) {
+        if (i > 0) KeepMusicPlaying();
+        heard.push_back(gMusicTrack);
+        tick();  // the track's one buffer
+        tick();  // and the empty one marking its end
+        PlatAudioNullMix(1000);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{2, 3, 2}));
+    // At 100 % the stream plays at library volume 100: value x 100 / 127.
+    std::vector<int16_t> expected;
+    for (int part = 0; part < 3; part++)
+        for (int i = 0; i < 1000; i++) {
+            if (part == 1) {
+                expected.push_back(-2362);  // -3000 x 100 / 127 = -2362.2
+                expected.push_back(945);    // 1200 x 100 / 127 = 944.9
+            } else {
+                expected.push_back(4724);  // 6000 x 100 / 127 = 4724.4
+                expected.push_back(4724);
+            }
+        }
+    const std::vector<int16_t>& mixed = PlatAudioNullCaptured();
+    ASSERT_EQ(mixed.size(), expected.size());
+    EXPECT_EQ(PlatAudioChecksum(mixed.data(), mixed.size()), PlatAudioChecksum(expected.data(), expected.size()));
+    EXPECT_TRUE(mixed == expected);
+    PlatAudioNullCapture(false);
+    PlatAudioNullFollowClock(true);
 }
