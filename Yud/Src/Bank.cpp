@@ -46,6 +46,27 @@ bool SampleSizeIsSound(int32_t sampleId, uint32_t size) {
 
 bool RateIsSound(int32_t hz) { return hz >= 1 && hz <= kHighestRate; }
 
+bool HeaderIsSound(int32_t sampleId, const YudSampleHeader& header) {
+    if (header.rate == -1) {
+        if (!RateIsSound(header.rateLow) || !RateIsSound(header.rateHigh)) {
+            LocalDebugf("Yud: sample %d refused: random rate %d..%d Hz\n", sampleId, header.rateLow, header.rateHigh);
+            return false;
+        }
+    } else if (!RateIsSound(header.rate)) {
+        LocalDebugf("Yud: sample %d refused: rate %d Hz\n", sampleId, header.rate);
+        return false;
+    }
+    if (header.loopCount < 0) {
+        LocalDebugf("Yud: sample %d refused: loop count %d\n", sampleId, header.loopCount);
+        return false;
+    }
+    if (header.volumeOffset < -kLargestVolumeOffset || header.volumeOffset > kLargestVolumeOffset) {
+        LocalDebugf("Yud: sample %d refused: volume offset %d\n", sampleId, header.volumeOffset);
+        return false;
+    }
+    return true;
+}
+
 void FillRecord(YudBankRecord& record, int32_t sampleId, const uint8_t* image, uint32_t size) {
     record.sampleId = sampleId;
     record.size = static_cast<int32_t>(size);
@@ -88,7 +109,8 @@ uint32_t SampleFileSize(int32_t sampleId) {
 }
 
 uint8_t* LoadSampleFile(int32_t sampleId, int32_t* size, bool& damaged) {
-    damaged = false;
+    // A listed id that names no file of its own is as good as a damaged sample.
+    damaged = YudNumberNamesFile(sampleId) == 0;
     uint32_t bytes = SampleFileSize(sampleId);
     if (bytes == 0) return nullptr;
     if (!SampleSizeIsSound(sampleId, bytes)) {
@@ -137,24 +159,7 @@ int32_t YudCheckSampleImage(int32_t sampleId, const uint8_t* image, uint32_t siz
     if (image == nullptr || !SampleSizeIsSound(sampleId, size)) return 0;
     YudSampleHeader header;
     std::memcpy(&header, image, sizeof header);
-    if (header.rate == -1) {
-        if (!RateIsSound(header.rateLow) || !RateIsSound(header.rateHigh)) {
-            LocalDebugf("Yud: sample %d refused: random rate %d..%d Hz\n", sampleId, header.rateLow, header.rateHigh);
-            return 0;
-        }
-    } else if (!RateIsSound(header.rate)) {
-        LocalDebugf("Yud: sample %d refused: rate %d Hz\n", sampleId, header.rate);
-        return 0;
-    }
-    if (header.loopCount < 0) {
-        LocalDebugf("Yud: sample %d refused: loop count %d\n", sampleId, header.loopCount);
-        return 0;
-    }
-    if (header.volumeOffset < -kLargestVolumeOffset || header.volumeOffset > kLargestVolumeOffset) {
-        LocalDebugf("Yud: sample %d refused: volume offset %d\n", sampleId, header.volumeOffset);
-        return 0;
-    }
-    return 1;
+    return HeaderIsSound(sampleId, header) ? 1 : 0;
 }
 
 int32_t YudLoadBank(int32_t bank) {
@@ -183,6 +188,8 @@ int32_t YudLoadBank(int32_t bank) {
         }
         FillRecord(record, record.sampleId, image, static_cast<uint32_t>(size));
     }
+    // Samples left out were traced; the load itself succeeded.
+    YudClearError();
     gLoaded = 1;
     gCurrentBank = bank;
     return 1;
@@ -233,8 +240,17 @@ uint8_t* YudLoadSampleFile(int32_t sampleId, int32_t* size) {
 int32_t YudLoadSampleOnDemand(int32_t sampleId) {
     uint32_t size = SampleFileSize(sampleId);
     if (size == 0) return 0;
-    // Refused before anything is purged for it.
+    // A damaged sample is refused before anything is purged for it: its head is read and checked first.
+    YudSampleHeader header;
     if (!SampleSizeIsSound(sampleId, size)) {
+        YUD_ERROR(11, 1);
+        return 0;
+    }
+    if (YudReadFile(kYudFileSample, sampleId, &header, sizeof header) == 0) {
+        YUD_ERROR(11, 1);
+        return 0;
+    }
+    if (!HeaderIsSound(sampleId, header)) {
         YUD_ERROR(11, 1);
         return 0;
     }
