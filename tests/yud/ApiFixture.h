@@ -74,6 +74,9 @@ struct Library : ::testing::Test {
     }
     void TearDown() override {
         YudResetSettingsForTest();
+        // Callbacks a test installed do not outlive it.
+        YudClearMemoryCallbacks();
+        YudClearFileCallbacks();
         PlatAudioClearRefusals();
         PlatAudioClearLog();
         PlatShutdown();

@@ -1,6 +1,7 @@
 // The library's public calls as a program makes them: start-up and shut-down, the frozen configuration, play
 // ids, clamping, the permission tests and the last-error record.
 #include <climits>
+#include <cstdlib>
 
 #include "ApiFixture.h"
 
@@ -45,6 +46,37 @@ TEST_F(Api, StartupDropsTheSequencerAndTheCdAndReportsItButKeepsDigitalSound) {
     EXPECT_EQ(YudPlayMusic(1, kYudMusicXmidi), 0);
     EXPECT_EQ(YudPlayMusic(1, kYudMusicCd), 0);
     EXPECT_EQ(YudStartMusic(1, 100, 5), 0);
+}
+
+TEST_F(Api, StartupInstallsTheDefaultCallbacksAndStaysStoppedWithoutDigitalSoundWhenTheHeapCannotBeHad) {
+    EXPECT_EQ(YudHaveFileCallbacks(), 0);
+    EXPECT_EQ(YudHaveMemoryCallbacks(), 0);
+    YudSetSubsystems(kYudDigital);
+    ASSERT_EQ(YudStartup(), 1);
+    EXPECT_EQ(YudHaveFileCallbacks(), 1);
+    EXPECT_EQ(YudHaveMemoryCallbacks(), 1);
+    YudShutdown();
+
+    // An allocator that has no room for the heap's arena.
+    static int32_t arenaSize = 0;
+    arenaSize = YudGetHeapSize();
+    ASSERT_EQ(
+        YudSetMemoryCallbacks([](uint32_t size) { return size == uint32_t(arenaSize) ? nullptr : std::malloc(size); },
+                              [](void* p) -> void* {
+                                  std::free(p);
+                                  return nullptr;
+                              }),
+        1);
+    EXPECT_EQ(YudStartup(), 0);
+    EXPECT_EQ(YudIsStarted(), 0);
+    EXPECT_EQ(YudIsSubsystemOn(kYudDigital), 0);
+    EXPECT_EQ(gYudDigitalDriver, nullptr);
+    EXPECT_EQ(YudGetLastError().number, 18);
+    // Stopped, it may be configured and started again.
+    EXPECT_EQ(YudSetHeapSize(arenaSize + 1), 1);
+    YudSetSubsystems(kYudDigital);
+    EXPECT_EQ(YudStartup(), 1);
+    EXPECT_NE(gYudDigitalDriver, nullptr);
 }
 
 TEST_F(Api, ConfigurationFrozenAtStartupIsRefusedWithError36AndKeepsTheOldValue) {
