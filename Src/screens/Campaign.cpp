@@ -10,7 +10,7 @@
 #include "screens/Inspect.h"
 #include "screens/StartScreen.h"
 #include "screens/UnitPanel.h"
-#include "screens/VoicePending.h"
+#include "sound/Sound.h"
 #include "shell/Cursor.h"
 #include "shell/Font.h"
 #include "shell/Gamefile.h"
