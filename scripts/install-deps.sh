@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the data set and the tests need (with sudo when not root).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libfreetype-dev fonts-dejavu-core xvfb xauth clang libclang-rt-dev clang-format)
+          libfreetype-dev fonts-dejavu-core xvfb xauth clang libclang-rt-dev clang-format
+          espeak-ng)  # espeak-ng is optional: without it the campaign briefings are built silent
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -26,9 +26,8 @@ constexpr int kBritain = 23, kGermany = 8, kItaly = 13;
 // Player 0 is the person's brigade (its core army on the deployment hexes), player 1 the computer's.
 std::vector<ScenarioPlan> Plans() {
     auto map = [](int i) { return kDefaultMapCount + i; };
-    const int f0 = kCampaignMaps[0].riverColumn, f1 = kCampaignMaps[1].riverColumn,
-              f2 = kCampaignMaps[2].riverColumn, f3 = kCampaignMaps[3].riverColumn,
-              f4 = kCampaignMaps[4].riverColumn, f5 = kCampaignMaps[5].riverColumn;
+    const int f0 = kCampaignMaps[0].riverColumn, f1 = kCampaignMaps[1].riverColumn, f2 = kCampaignMaps[2].riverColumn,
+              f3 = kCampaignMaps[3].riverColumn, f4 = kCampaignMaps[4].riverColumn, f5 = kCampaignMaps[5].riverColumn;
     std::vector<ScenarioPlan> plans;
     // The frontier wire: the brigade's first attack, westward onto the plateau.
     plans.push_back({"lr1sollum",
@@ -38,7 +37,7 @@ std::vector<ScenarioPlan> Plans() {
                      41,
                      0,
                      0,
-                     {9, 12, 15},
+                     {10, 13, 16},
                      1,
                      {{kBritain,
                        1,
@@ -49,7 +48,7 @@ std::vector<ScenarioPlan> Plans() {
                        kEnd,
                        120,
                        40,
-                       {{"aty", 1, 0}, {"zftr", 1, 0}, {"inf", 1, 3}},
+                       {{"aty", 1, 0}, {"tk", 1, 0}, {"zftr", 1, 0}, {"inf", 1, 3}},
                        {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}},
                       {kItaly,
                        0,
@@ -60,7 +59,7 @@ std::vector<ScenarioPlan> Plans() {
                        kEnd,
                        80,
                        25,
-                       {{"inf", 4, 0}, {"tk", 2, 0}, {"at", 2, 0}, {"aty", 1, 0}, {"aa", 1, 0}, {"inf", 1, 4}}}},
+                       {{"inf", 3, 0}, {"tk", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"aa", 1, 0}, {"inf", 1, 4}}}},
                      true});
     // The line of boxes: the Afrika troops attack, the brigade holds and strikes back.
     plans.push_back({"lr2gazala",
@@ -70,18 +69,18 @@ std::vector<ScenarioPlan> Plans() {
                      42,
                      0,
                      0,
-                     {11, 14, 17},
+                     {13, 16, 20},
                      1,
                      {{kBritain,
                        1,
-                       0,
+                       1,
                        f1 + 1,
                        kEnd,
                        0,
                        kEnd,
                        130,
                        40,
-                       {{"inf", 2, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"zftr", 1, 0}, {"tk", 1, 4}},
+                       {{"inf", 2, 0}, {"tk", 4, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"zftr", 1, 0}, {"tk", 1, 4}},
                        {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}},
                       {kGermany,
                        0,
@@ -92,8 +91,7 @@ std::vector<ScenarioPlan> Plans() {
                        kEnd,
                        120,
                        35,
-                       {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"zftr", 1, 0},
-                        {"tk", 1, 3}}}},
+                       {{"inf", 2, 0}, {"tk", 2, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"tk", 1, 3}}}},
                      true});
     // The break-in at the ridges: through the mines and the works, westward.
     plans.push_back({"lr3alamein",
@@ -103,7 +101,7 @@ std::vector<ScenarioPlan> Plans() {
                      42,
                      0,
                      0,
-                     {11, 14, 17},
+                     {12, 15, 18},
                      1,
                      {{kBritain,
                        1,
@@ -114,7 +112,7 @@ std::vector<ScenarioPlan> Plans() {
                        kEnd,
                        150,
                        45,
-                       {{"inf", 3, 0}, {"aty", 2, 0}, {"zftr", 1, 0}, {"ztb", 1, 0}, {"tk", 2, 3}},
+                       {{"inf", 3, 0}, {"aty", 2, 0}, {"zftr", 1, 0}, {"ztb", 1, 0}, {"tk", 1, 3}},
                        {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}},
                       {kGermany,
                        0,
@@ -125,7 +123,7 @@ std::vector<ScenarioPlan> Plans() {
                        kEnd,
                        110,
                        30,
-                       {{"inf", 4, 0}, {"tk", 3, 0}, {"at", 2, 0}, {"aty", 1, 0}, {"aa", 1, 0}, {"zftr", 1, 0}}}},
+                       {{"inf", 2, 0}, {"tk", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"aa", 1, 0}}}},
                      true});
     // Across the river under the hill towns, in the autumn rain.
     plans.push_back({"lr4sangro",
@@ -134,8 +132,8 @@ std::vector<ScenarioPlan> Plans() {
                      11,
                      43,
                      1,
-                     2,
-                     {11, 14, 17},
+                     1,
+                     {12, 15, 18},
                      1,
                      {{kBritain,
                        1,
@@ -157,72 +155,65 @@ std::vector<ScenarioPlan> Plans() {
                        kEnd,
                        110,
                        30,
-                       {{"inf", 4, 0}, {"tk", 2, 0}, {"at", 2, 0}, {"aty", 1, 0}, {"inf", 1, 5}}}},
+                       {{"inf", 3, 0}, {"tk", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"inf", 1, 5}}}},
                      true});
     // Out of the hedgerows onto the city and its airfield.
-    plans.push_back({"lr5caen",
-                     map(4),
-                     8,
-                     7,
-                     44,
-                     2,
-                     0,
-                     {12, 15, 18},
-                     1,
-                     {{kBritain,
-                       1,
-                       1,
-                       0,
-                       f4 - 1,
-                       0,
-                       kEnd,
-                       170,
-                       50,
-                       {{"inf", 3, 0}, {"aty", 2, 0}, {"zftr", 1, 0}, {"ztb", 1, 0}, {"tk", 2, 3}},
-                       {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}},
-                      {kGermany,
-                       0,
-                       0,
-                       f4 + 1,
-                       kEnd,
-                       0,
-                       kEnd,
-                       130,
-                       35,
-                       {{"inf", 4, 0}, {"tk", 3, 0}, {"at", 2, 0}, {"aty", 1, 0}, {"aa", 1, 0}, {"tk", 1, 5}}}},
-                     true});
+    plans.push_back(
+        {"lr5caen",
+         map(4),
+         8,
+         7,
+         44,
+         2,
+         0,
+         {14, 17, 21},
+         1,
+         {{kBritain,
+           1,
+           1,
+           0,
+           f4 - 1,
+           0,
+           kEnd,
+           170,
+           50,
+           {{"inf", 3, 0}, {"tk", 2, 0}, {"aty", 2, 0}, {"zftr", 1, 0}, {"ztb", 1, 0}, {"tk", 2, 3}},
+           {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}},
+          {kGermany, 0, 0, f4 + 1, kEnd, 0, kEnd, 130, 35, {{"inf", 2, 0}, {"tk", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}}},
+         true});
     // The last river: over at the fords by night, and on to the towns beyond before the bridgehead is sealed.
-    plans.push_back({"lr6rhine",
-                     map(5),
-                     23,
-                     3,
-                     45,
-                     2,
-                     1,
-                     {13, 16, 19},
-                     1,
-                     {{kBritain,
-                       1,
-                       1,
-                       0,
-                       f5 - 1,
-                       0,
-                       kEnd,
-                       190,
-                       55,
-                       {{"inf", 3, 0}, {"aty", 2, 0}, {"zftr", 1, 0}, {"ztb", 1, 0}, {"tk", 2, 3}, {"inf", 2, 4}},
-                       {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}},
-                      {kGermany,
-                       0,
-                       0,
-                       f5 + 1,
-                       kEnd,
-                       0,
-                       kEnd,
-                       110,
-                       30,
-                       {{"inf", 5, 0}, {"tk", 2, 0}, {"at", 2, 0}, {"aty", 1, 0}, {"aa", 1, 0}, {"inf", 2, 4}}}},
-                     true});
+    plans.push_back(
+        {"lr6rhine",
+         map(5),
+         23,
+         3,
+         45,
+         2,
+         1,
+         {14, 17, 20},
+         1,
+         {{kBritain,
+           1,
+           1,
+           0,
+           f5 - 1,
+           0,
+           kEnd,
+           190,
+           55,
+           {{"inf", 3, 0}, {"tk", 1, 0}, {"aty", 2, 0}, {"zftr", 1, 0}, {"ztb", 1, 0}, {"tk", 2, 3}, {"inf", 2, 4}},
+           {{"inf", 3, 0}, {"tk", 3, 0}, {"rcn", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}}},
+          {kGermany,
+           0,
+           0,
+           f5 + 1,
+           kEnd,
+           0,
+           kEnd,
+           110,
+           30,
+           {{"inf", 3, 0}, {"tk", 1, 0}, {"at", 1, 0}, {"aty", 1, 0}, {"aa", 1, 0}, {"inf", 1, 4}}}},
+         true});
     return plans;
 }
 
@@ -242,8 +233,8 @@ bool CopyCampaignTexts(const std::string& dataDir) {
             std::vector<uint8_t> bytes;
             if (!PlatReadWholeFile(dataDir + "scenarios/" + name + suffix, bytes) || bytes.empty() ||
                 !PlatWriteWholeFile(PlatProgramFolder() + "scenario/" + name + suffix, bytes.data(), bytes.size())) {
-                std::fprintf(stderr, "vk_databuild: campaign text %s%s is missing or cannot be written\n",
-                             name.c_str(), suffix);
+                std::fprintf(stderr, "vk_databuild: campaign text %s%s is missing or cannot be written\n", name.c_str(),
+                             suffix);
                 return false;
             }
         }
@@ -298,19 +289,23 @@ bool WavToVoice(const std::vector<uint8_t>& wav, std::vector<uint8_t>& out) {
 
 bool HaveSynthesizer() { return std::system("command -v espeak-ng >/dev/null 2>&1") == 0; }
 
-// Speaks the English opening and result texts into "<name>.raw" in the talk folder. Without the synthesizer
-// the voices stay silent, as a missing voice does, and the build goes on.
-bool BuildCampaignVoices(BuildContext& context) {
+bool BuildCampaignVoices(BuildContext& context) { return WriteCampaignVoices(context.dataDir, context.outDir); }
+}  // namespace
+
+bool WriteCampaignVoices(const std::string& dataDir, const std::string& gameDir) {
     if (!HaveSynthesizer()) {
         std::fprintf(stderr, "vk_databuild: espeak-ng not found, the campaign's briefings stay silent\n");
         return true;
     }
+    BuildContext context;
+    context.dataDir = dataDir;
+    context.outDir = gameDir;
+    PlatMakeFolder(gameDir + "sound");
     const std::string temp = context.outDir + "sound/voice.part.wav";
     for (const std::string& name : CampaignTextNames()) {
         if (name == "lrdesc") continue;
         const std::string text = context.dataDir + "scenarios/" + name + ".txt";
-        const std::string command =
-            "espeak-ng -v en-gb -s 150 -f '" + text + "' -w '" + temp + "' >/dev/null 2>&1";
+        const std::string command = "espeak-ng -v en-gb -s 150 -f '" + text + "' -w '" + temp + "' >/dev/null 2>&1";
         std::vector<uint8_t> wav, voice;
         if (std::system(command.c_str()) != 0 || !PlatReadWholeFile(temp, wav) || !WavToVoice(wav, voice)) {
             std::fprintf(stderr, "vk_databuild: the voice of %s could not be made; it stays silent\n", name.c_str());
@@ -321,6 +316,5 @@ bool BuildCampaignVoices(BuildContext& context) {
     std::remove(temp.c_str());
     return true;
 }
-}  // namespace
 
 VK_BUILD_STEP(campaignvoices, 220, BuildCampaignVoices);

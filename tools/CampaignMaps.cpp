@@ -17,8 +17,8 @@
 // The map numbers follow the default maps' and have no bridges to blow: every road over water is a fixed
 // crossing. The front column divides the players' zones.
 const DefaultMapInfo kCampaignMaps[kCampaignMapCount] = {
-    {"sollum.map", 5, 30, 20, 15},  {"gazala.map", 6, 30, 29, 12}, {"alamein.map", 7, 30, 29, 15},
-    {"sangro.map", 8, 30, 20, 14},  {"caen.map", 9, 30, 20, 14},   {"rhine.map", 10, 30, 29, 14},
+    {"sollum.map", 5, 30, 20, 15}, {"gazala.map", 6, 30, 29, 12}, {"alamein.map", 7, 30, 29, 15},
+    {"sangro.map", 8, 30, 20, 14}, {"caen.map", 9, 30, 20, 14},   {"rhine.map", 10, 30, 29, 14},
 };
 
 const DefaultMapInfo& WorldMapInfo(int which) {
@@ -120,8 +120,7 @@ struct Sketch {
             for (int i = 0; i < size; i++) {
                 if (In(x, y) && std::find(over.begin(), over.end(), At(x, y)) != over.end()) Set(x, y, t);
                 int nx = x, ny = y;
-                if (Step(kHexNeighbourDirs[noise.Below(6)], &nx, &ny) && nx >= x0 && nx <= x1 && ny >= y0 &&
-                    ny <= y1)
+                if (Step(kHexNeighbourDirs[noise.Below(6)], &nx, &ny) && nx >= x0 && nx <= x1 && ny >= y0 && ny <= y1)
                     x = nx, y = ny;
             }
         }
@@ -244,7 +243,7 @@ void Sangro(Sketch& s) {
     s.Blobs(TERRAIN_MOUNTAIN, 3, 5, 20, 9, 29, 19, {TERRAIN_CLEAR, TERRAIN_HILL});
     s.Blobs(TERRAIN_FOREST, 6, 7, 0, 3, 29, 19, {TERRAIN_CLEAR});
     s.Blobs(TERRAIN_ROUGH, 3, 4, 0, 3, 29, 19, {TERRAIN_CLEAR});
-    s.River(s.Path({{12, 19}, {14, 14}, {13, 9}, {15, 4}, {15, 1}}), {7, 16});
+    s.River(s.Path({{12, 19}, {14, 14}, {13, 9}, {15, 4}, {15, 1}}), {5, 7, 12, 14, 16, 18});
     s.Trace(s.Path({{3, 18}, {7, 14}, {12, 12}}), TERRAIN_STREAM);
     s.Road({{0, 3}, {9, 3}, {21, 3}, {29, 4}});
     s.Road({{9, 3}, {8, 10}, {4, 19}});
@@ -252,7 +251,7 @@ void Sangro(Sketch& s) {
     s.Road({{21, 3}, {23, 7}, {25, 12}, {22, 19}});
     s.Road({{17, 10}, {19, 16}});
     s.Towns({{21, 2}}, TERRAIN_PORT);
-    s.Towns({{9, 3}, {8, 10}, {4, 19}, {17, 10}, {23, 7}, {25, 12}, {19, 16}, {29, 4}});
+    s.Towns({{9, 3}, {8, 10}, {4, 19}, {17, 10}, {23, 7}, {25, 12}});
     s.Set(3, 6, TERRAIN_AIRFIELD);
 }
 
@@ -276,7 +275,7 @@ void Caen(Sketch& s) {
     s.Road({{19, 10}, {22, 16}, {26, 19}});
     s.Road({{17, 11}, {17, 19}});
     s.Towns({{22, 3}}, TERRAIN_PORT);
-    s.Towns({{6, 8}, {5, 3}, {12, 9}, {11, 19}, {19, 10}, {18, 10}, {19, 11}, {25, 10}, {22, 16}, {17, 19}});
+    s.Towns({{6, 8}, {5, 3}, {12, 9}, {11, 19}, {18, 10}, {25, 10}, {22, 16}});
     s.Set(15, 10, TERRAIN_AIRFIELD);
     s.Set(15, 9, TERRAIN_AIRFIELD);
     s.Set(3, 12, TERRAIN_AIRFIELD);
@@ -290,7 +289,7 @@ void Rhine(Sketch& s) {
     s.Blobs(TERRAIN_FOREST, 5, 8, 0, 0, 10, 28, {TERRAIN_CLEAR});
     s.Blobs(TERRAIN_BOCAGE, 3, 6, 0, 0, 29, 28, {TERRAIN_CLEAR});
     s.Blobs(TERRAIN_HILL, 3, 5, 0, 0, 29, 28, {TERRAIN_CLEAR});
-    s.River(s.Path({{15, 0}, {13, 6}, {15, 12}, {14, 18}, {13, 23}, {15, 28}}), {5, 11, 17, 24});
+    s.River(s.Path({{15, 0}, {13, 6}, {15, 12}, {14, 18}, {13, 23}, {15, 28}}), {2, 5, 8, 11, 14, 17, 20, 24, 26});
     s.Trace(s.Path({{29, 8}, {22, 11}, {16, 12}}), TERRAIN_STREAM);
     s.Road({{0, 4}, {8, 6}, {13, 4}});
     s.Road({{0, 20}, {7, 18}, {12, 21}});
@@ -300,7 +299,7 @@ void Rhine(Sketch& s) {
     s.Road({{19, 14}, {29, 15}});
     s.Road({{24, 3}, {25, 20}, {23, 26}});
     s.Towns({{8, 6}, {7, 18}, {6, 28}, {13, 4}, {12, 21}});
-    s.Towns({{17, 4}, {19, 14}, {17, 22}, {25, 20}, {23, 26}});
+    s.Towns({{17, 4}, {19, 14}, {23, 26}});
     s.Set(4, 12, TERRAIN_AIRFIELD);
     s.Set(27, 9, TERRAIN_AIRFIELD);
 }

@@ -419,7 +419,8 @@ bool BuildPlannedScenario(const ScenarioPlan& plan, const std::string& dataDir) 
         // The core army on the deployment hexes, every other unit off them.
         std::vector<std::pair<int, int>> deploy, rest;
         for (const auto& spot : land)
-            ((s.hexes[spot.second][spot.first].bits >> (HEX_DEPLOY_SHIFT + int(p))) & 1 ? deploy : rest).push_back(spot);
+            ((s.hexes[spot.second][spot.first].bits >> (HEX_DEPLOY_SHIFT + int(p))) & 1 ? deploy : rest)
+                .push_back(spot);
         const int truck = TruckOf(pp.nation, plan.month, plan.year);
         int rotate = 0;
         std::vector<std::pair<Force, bool>> all;

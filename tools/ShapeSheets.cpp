@@ -29,6 +29,8 @@ std::vector<uint8_t> BuildForcesSheet();       // ForcesArt.cpp
 std::vector<uint8_t> BuildPurchaseSheet();     // PurchaseArt.cpp
 std::vector<uint8_t> BuildLoadSaveSheet();     // SaveLoadArt.cpp
 std::vector<uint8_t> BuildNewEquipSheet();     // NewEquipArt.cpp
+std::vector<uint8_t> BuildCampaignSheet();     // CampaignArt.cpp
+std::vector<uint8_t> BuildCareerSheet();       // CareerArt.cpp
 
 using namespace kit;
 
@@ -154,24 +156,7 @@ void Flags(BuildContext& c) {
 
 void SinglePictures(BuildContext& c) {
     c.archive["newequip.shp"] = BuildNewEquipSheet();
-    Sheet career(2);
-    career.Set(0, Screen(""));
-    career.Set(1, Button(25, 25, Look::Normal, Icon::Check));
-    Emit(c, "career.shp", career);
-}
-
-void Campaign(BuildContext& c) {
-    Sheet s(25);
-    s.Set(0, Screen(""));
-    std::vector<ButtonSpec> b;
-    for (int n = 235; n <= 240; ++n)
-        if (n != 239) b.push_back({n, 25, 25, n == 235 ? Icon::Check : n == 236 ? Icon::Cross : Icon::Dot, nullptr});
-    PutButtons(s, 234, 9, 18, b);
-    Pic picture(120, 120, FACE_DEEP);
-    picture.Bevel(0, 0, 119, 119, FACE_DARK, FACE_LIGHT, 2);
-    DrawIcon(picture, Icon::Star, 20, 20, 99, 99, GOLD);
-    s.Set(5, picture);
-    Emit(c, "campaign.shp", s);
+    c.archive["career.shp"] = BuildCareerSheet();
 }
 
 void Multiplayer(BuildContext& c) {
@@ -264,7 +249,7 @@ bool BuildShapes(BuildContext& c) {
     c.archive["loadsave.shp"] = BuildLoadSaveSheet();
     c.archive["forces.shp"] = BuildForcesSheet();
     c.archive["scenario.shp"] = BuildScenarioSheet();
-    Campaign(c);
+    c.archive["campaign.shp"] = BuildCampaignSheet();
     Multiplayer(c);
     EditScen(c);
     TextBoxFrames(c);

@@ -58,6 +58,9 @@ bool BuildPlannedScenario(const ScenarioPlan& plan, const std::string& dataDir);
 // The default campaign's battles.
 std::vector<ScenarioPlan> CampaignPlans();
 bool WriteCampaignScenarios(const std::string& dataDir);
+// Speaks the campaign's English opening and result texts into "<name>.raw" (raw 16-bit mono, 22050 Hz) in the
+// game folder's talk folder. Without espeak-ng the voices stay silent, as a missing voice does: still true.
+bool WriteCampaignVoices(const std::string& dataDir, const std::string& gameDir);
 
 // Imports the tab-separated table into an empty equipment table (slot 0 named "None").
 bool ImportDefaultEquipment(const std::string& tsvPath);

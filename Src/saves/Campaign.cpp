@@ -624,6 +624,16 @@ bool LoadCampaignFile(const char* path) {
     return true;
 }
 
+bool LoadCampaignByName(const char* name) {
+    if (!name || !name[0] || std::strlen(name) > 200 || !IsPlainCampaignFileName(name)) {
+        SetError(std::string("campaign name \"") + (name ? name : "") + "\" is not a plain file name");
+        return false;
+    }
+    char path[260];
+    MakeScenarioPath(name, path);
+    return LoadCampaignFile(path);
+}
+
 bool SaveCampaignImageTo(const char* path) {
     std::string why;
     if (!CheckCampaignImage(&gCampaignImage, sizeof gCampaignImage, &why)) {

@@ -112,6 +112,9 @@ extern CampaignLabels gCampaignLabels;
 // Reads a ".cam" image (the name is matched without regard to case) and checks it whole; only a sound image
 // replaces gCampaignImage. False leaves gCampaignImage as it was, with LastCampaignError saying why.
 bool LoadCampaignFile(const char* path);
+// A campaign of the scenario folder by its file name (as the selection screen lists it and a campaign save names
+// it); a name that is not a plain file name is refused before any file is opened.
+bool LoadCampaignByName(const char* name);
 // The same for an image in memory.
 bool LoadCampaignImage(const void* data, size_t size);
 // Checks an image without taking it: exact size, 1..50 blocks, every name terminated in its field and a plain

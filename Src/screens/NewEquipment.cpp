@@ -40,6 +40,7 @@ constexpr int kCheckFrame = 1;
 constexpr uint8_t kShadow = 15, kInk = 227;
 
 void Hover();
+void ThumbHover();
 void DrawBackground(int index);
 void DrawHotspot(int index);
 
@@ -77,7 +78,8 @@ Hotspot gNewEquipButtons[kNewEquipButtonCount + 1] = {
     Record(kButton, 329, 323, 417, 373, -1, -1, ClickNewEquipmentRow),
     Record(kButton | HS_ON_PRESS, 450, 86, 474, 110, 120, -1, ScrollNewEquipmentUp),
     Record(kButton | HS_ON_PRESS, 450, 355, 474, 379, 121, -1, ScrollNewEquipmentDown),
-    Record(kButton | HS_ON_PRESS | HS_KEEP_PRESS, 450, 110, 474, 134, 122, -1, DragNewEquipmentThumb),
+    {kButton | HS_ON_PRESS | HS_KEEP_PRESS, 450, 110, 474, 134, 122, -1, 0, DrawBackground, DrawHotspot,
+     DragNewEquipmentThumb, nullptr, ThumbHover},
     Record(HS_ENABLED | HS_ON_PRESS, 450, 110, 474, 354, -1, -1, ClickNewEquipmentTrack),
     Record(kButton, 486, 354, 510, 378, 63, 104, CloseNewEquipmentScreen),
     {HS_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -146,6 +148,12 @@ void Hover() {
         PrintTextBox(kHelpBox, kShadow, kInk, "%s", GetText(TEXT_GUI, text));
     else
         RepaintTextBox(kHelpBox);
+}
+
+// The thumb follows the mouse while it is held, between the main loop's repeats too.
+void ThumbHover() {
+    if (gMouseLeftDown && gLastPressedButton == kThumb) DragNewEquipmentThumb();
+    Hover();
 }
 
 void MarkPickedRow() {
@@ -271,7 +279,11 @@ void DragNewEquipmentThumb() {
 void ClickNewEquipmentTrack() { SetFirstRow(FirstFromMouse()); }
 
 void DrawNewEquipmentScreen() {
+    // The map under the panel stands still while the offer is up: all of it is drawn only when asked, so nothing
+    // animated on the map draws over the panel between repaints.
+    if (!gRedraw) return;
     DrawLockGuard guard(DrawLock());
+    gRedraw = 0;
     const int page = gFlipPage & 1;
     if (gMapMoved || gPageScroll[page] != gMapScrollX || gPageScroll[2 + page] != gMapScrollY) {
         BlitMapWindow(gMapScrollX, gMapScrollY);
@@ -279,8 +291,6 @@ void DrawNewEquipmentScreen() {
         gPageScroll[2 + page] = gMapScrollY;
     }
     if (!DrawActiveObjects()) DebugLog("DrawMainScreen : failed to draw active object \n");
-    if (!gRedraw) return;
-    gRedraw = 0;
     DrawShapeFrame(&gScreenPane, &gMainButtonShapes, 0, 0, 0);
     DrawShapeFrame(&gScreenPane, &gMainButtonShapes, 1, 0, 35);
     DrawShapeFrame(&gScreenPane, &gMainButtonShapes, 2, 600, 35);
@@ -290,6 +300,8 @@ void DrawNewEquipmentScreen() {
     MarkPickedRow();
     DrawButtonTable(gNewEquipButtons);
     DrawNewEquipmentStats();
+    // The repaint covered the help line: the next hover prints it again.
+    gHelpButton = -1;
 }
 
 void DrawNewEquipmentStats() {

@@ -15,6 +15,8 @@
 #include "screens/StatusPanel.h"
 #include "screens/UnitPanel.h"
 #include "screens/NewEquipment.h"
+#include "screens/CampaignSelect.h"
+#include "screens/HighScoreScreen.h"
 #include "world/Hooks.h"
 
 struct UnitRecord;

@@ -361,7 +361,13 @@ struct TextBoxTableInit {
         gTextBoxes[170] = TextBox{412, 264, 451, 271, 223, 6, TEXT_CENTRE};
         gTextBoxes[171] = TextBox{412, 315, 451, 322, 223, 6, TEXT_CENTRE};
         gTextBoxes[172] = TextBox{24, 462, 560, 469, 223, 6, TEXT_LEFT};
-        gTextBoxes[178] = TextBox{420, 267, 451, 274, -1, 7, TEXT_LEFT};
+        // The campaign selection: the rows' titles (a routine nothing calls prints them), the income percent on its
+        // plate, the description pane and the help line.
+        for (int k = 0; k < 5; ++k)
+            gTextBoxes[173 + k] = TextBox{69, int16_t(252 + 23 * k), 320, int16_t(259 + 23 * k), 234, 7, TEXT_LEFT};
+        gTextBoxes[178] = TextBox{420, 263, 451, 270, -1, 7, TEXT_LEFT};
+        gTextBoxes[179] = TextBox{38, 63, 313, 214, 234, 7, TEXT_WRAP};
+        gTextBoxes[180] = TextBox{24, 462, 560, 469, 234, 7, TEXT_LEFT};
         gTextBoxes[185] = TextBox{52, 58, 270, 205, 241, 8, TEXT_WRAP};
         // The save and load screen: its title in the strip at the top, the chosen file's description in its well.
         gTextBoxes[181] = TextBox{153, 67, 483, 75, 185, 9, TEXT_CENTRE};
@@ -417,6 +423,14 @@ struct TextBoxTableInit {
         gTextBoxes[284] = TextBox{334, 62 + 30 * 6 + 6, 599, 62 + 30 * 6 + 14, 293, 15, TEXT_CENTRE};
         for (int row = 7; row < 11; ++row) chartRow(286 + 2 * (row - 7), 334, 432, row);
         gTextBoxes[294] = TextBox{30, 416, 546, 424, 293, 15, TEXT_CENTRE};
+        // The hall of fame: its help line beside the way back, then per row the name, the score and the rank.
+        gTextBoxes[231] = TextBox{84, 421, 505, 428, 289, 12, TEXT_LEFT};
+        for (int e = 0; e < 5; ++e) {
+            const int16_t top = int16_t(245 + 34 * e);
+            gTextBoxes[232 + e] = TextBox{124, top, 330, int16_t(top + 7), 289, 12, TEXT_LEFT};
+            gTextBoxes[237 + e] = TextBox{336, top, 392, int16_t(top + 7), 289, 12, TEXT_RIGHT};
+            gTextBoxes[242 + e] = TextBox{408, top, 536, int16_t(top + 7), 289, 12, TEXT_LEFT};
+        }
         // The new-equipment panel at (111, 64): its help line along the bottom, each list row's name under it.
         gTextBoxes[247] = TextBox{126, 400, 512, 407, 291, 14, TEXT_LEFT};
         for (int r = 0; r < 4; ++r) {

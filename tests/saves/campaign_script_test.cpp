@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "platform/Files.h"
 #include "saves/Campaign.h"
+#include "shell/Gamefile.h"
 #include "shell/Trace.h"
 
 namespace {
@@ -505,6 +506,64 @@ TEST(CampaignImageLoad, DamagedImagesAreRefusedAndTheCampaignInMemoryStays) {
     EXPECT_EQ(Bytes(gCampaignImage), sound);
 }
 
+TEST(CampaignImageLoad, ACampaignOfTheScenarioFolderIsFoundByNameInAnyCaseAndOnlyByAPlainName) {
+    TempDir dir;
+    ASSERT_TRUE(Compile(kFullScript));
+    const ImageBytes image = Bytes(gCampaignImage);
+    Put(dir / "Long.Cam", std::string(image.begin(), image.end()));
+    Put(dir / "outside.cam", std::string(image.begin(), image.end()));
+    std::filesystem::create_directory(dir / "scenario");
+    Put(dir / "scenario/Long.Cam", std::string(image.begin(), image.end()));
+    char saved[sizeof gScenarioDir];
+    std::memcpy(saved, gScenarioDir, sizeof saved);
+    std::snprintf(gScenarioDir, sizeof gScenarioDir, "%sscenario/", dir.path.c_str());
+    ASSERT_TRUE(Compile("begin_campaign only\nscenario only.scn\nend_campaign\n"));
+    const ImageBytes held = Bytes(gCampaignImage);
+    for (const char* name : {"../outside.cam", "..", "scenario/long.cam", "/etc/passwd", ""}) {
+        EXPECT_FALSE(LoadCampaignByName(name)) << name;
+        EXPECT_NE(std::string(LastCampaignError()).find("not a plain file name"), std::string::npos) << name;
+        EXPECT_EQ(Bytes(gCampaignImage), held) << name;
+    }
+    EXPECT_TRUE(LoadCampaignByName("LONG.CAM")) << LastCampaignError();
+    EXPECT_EQ(Bytes(gCampaignImage), image);
+    std::memcpy(gScenarioDir, saved, sizeof saved);
+}
+
+// The editor menu's compile asks the file dialog for the script (kind 4), then for the image (kind 5).
+std::vector<int> gAskedKinds;
+std::string gDialogFolder;
+bool AnswerDialog(int kind, char* out, size_t size) {
+    gAskedKinds.push_back(kind);
+    if (kind == kCampaignImageDialogKind && gDialogFolder.empty()) return false;  // cancelled
+    const std::string path = gDialogFolder + (kind == kCampaignScriptDialogKind ? "menu.txt" : "menu.cam");
+    std::snprintf(out, size, "%s", path.c_str());
+    return true;
+}
+
+TEST(CampaignImageSave, TheMenusCompileAsksForTheScriptThenForTheImage) {
+    TempDir dir;
+    Put(dir / "menu.txt", kFullScript);
+    gCampaignFileDialog = nullptr;
+    EXPECT_FALSE(CompileCampaignScript());
+    EXPECT_NE(std::string(LastCampaignError()).find("no file dialog"), std::string::npos);
+
+    gCampaignFileDialog = AnswerDialog;
+    gDialogFolder = dir.path;
+    gAskedKinds.clear();
+    EXPECT_TRUE(CompileCampaignScript()) << LastCampaignError();
+    EXPECT_EQ(gAskedKinds, (std::vector<int>{kCampaignScriptDialogKind, kCampaignImageDialogKind}));
+    EXPECT_EQ(Get(dir / "menu.cam"), std::string(reinterpret_cast<const char*>(&gCampaignImage), kCampaignImageSize));
+    ExpectSameImage(gCampaignImage, FullScriptImage());
+
+    // A refused script never gets as far as asking where to save.
+    Put(dir / "menu.txt", "begin_campaign one\nscenario a.scn\nvictory\nbranch two\nend\nend_campaign\n");
+    gAskedKinds.clear();
+    EXPECT_FALSE(CompileCampaignScript());
+    EXPECT_EQ(gAskedKinds, (std::vector<int>{kCampaignScriptDialogKind}));
+    EXPECT_NE(std::string(LastCampaignError()).find("line 4"), std::string::npos) << LastCampaignError();
+    gCampaignFileDialog = nullptr;
+}
+
 TEST(CampaignImageSave, AFailedWriteLeavesTheOldImageWhole) {
     TempDir dir;
     ASSERT_TRUE(Compile(kFullScript));
@@ -519,4 +578,64 @@ TEST(CampaignImageSave, AFailedWriteLeavesTheOldImageWhole) {
     EXPECT_EQ(Listing(dir.path), (std::vector<std::string>{"c.cam"}));
 }
 
+}  // namespace
+
+namespace {
+// The campaigns the data set ships: every script of data/campaigns/, compiled by the data builder into the game
+// folder. Each must compile from its source to the very image the build wrote, load, and be a campaign a player
+// can finish: every block reachable from the first, every outcome branching on, both ends reachable, and every
+// battle's scenario in the game folder.
+TEST(ShippedCampaigns, CompileLoadAndLeadFromTheFirstBattleToBothEnds) {
+    std::vector<std::string> scripts;
+    const std::string sources = std::string(VK_SOURCE_DIR) + "data/campaigns/";
+    for (const auto& e : std::filesystem::directory_iterator(sources))
+        if (e.path().extension() == ".txt") scripts.push_back(e.path().stem().string());
+    ASSERT_FALSE(scripts.empty()) << "the data set has no campaign";
+    TempDir dir;
+    for (const std::string& name : scripts) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(CompileCampaignScriptFile((sources + name + ".txt").c_str(), (dir / "fresh.cam").c_str()))
+            << LastCampaignError();
+        const std::string built = std::string(VK_GAME_DIR) + "scenario/" + name + ".cam";
+        EXPECT_EQ(Get(dir / "fresh.cam"), Get(built)) << "the game folder's image is not the script's";
+        std::memset(&gCampaignImage, 0, sizeof gCampaignImage);
+        ASSERT_TRUE(LoadCampaignFile(built.c_str())) << LastCampaignError();
+        const CampaignImage& m = gCampaignImage;
+
+        std::vector<bool> reached(size_t(m.blockCount), false);
+        bool won = false, lost = false, conditional = false;
+        std::vector<int> queue{0};
+        reached[0] = true;
+        auto reach = [&](int target) {
+            if (target == kCampaignWon) won = true;
+            if (target == kCampaignLost) lost = true;
+            if (target >= 0 && target < m.blockCount && !reached[size_t(target)]) {
+                reached[size_t(target)] = true;
+                queue.push_back(target);
+            }
+        };
+        while (!queue.empty()) {
+            const int b = queue.back();
+            queue.pop_back();
+            const CampaignBlock& block = m.blocks[b];
+            EXPECT_TRUE(PlatFileExists(std::string(VK_GAME_DIR) + "scenario/" + block.scenario))
+                << "block " << b << " plays " << block.scenario << ", which the game folder lacks";
+            for (int o = 0; o < kCampaignOutcomeCount; o++) {
+                const CampaignBranchEntry* entries = block.branches[o];
+                EXPECT_NE(entries[0].target, 0) << "block " << b << " outcome " << o << " has no branch";
+                for (int e = 0; e < kCampaignBranchMax && entries[e].target != 0; e++) {
+                    reach(entries[e].target);
+                    if (entries[e].ifBlock) {
+                        conditional = true;
+                        reach(entries[e].elseBlock);
+                    }
+                }
+            }
+        }
+        for (int b = 0; b < m.blockCount; b++) EXPECT_TRUE(reached[size_t(b)]) << "block " << b << " is never played";
+        EXPECT_TRUE(won) << "the campaign cannot be won";
+        EXPECT_TRUE(lost) << "the campaign cannot be lost";
+        EXPECT_TRUE(conditional) << "no branch depends on an earlier battle";
+    }
+}
 }  // namespace

@@ -127,9 +127,18 @@ TEST_F(NewEquipment, PickingScrollingAndDoneThroughTheScreen) {
     EXPECT_EQ(gNewEquipFirstRow, 0);
     EXPECT_EQ(gNewEquipButtons[22].y1, 110);
 
-    // A click at the bottom of the track shows the last rows.
+    // A click at the bottom of the track shows the last rows; the thumb dragged to the top, the first.
     Click(462, 350);
     EXPECT_EQ(gNewEquipFirstRow, 2);
+    const Hotspot& thumb = gNewEquipButtons[22];
+    InputMouseMove(462, (thumb.y1 + thumb.y2) / 2);
+    InputMouseButton(false, true);
+    InputMouseMove(462, 150);
+    InputMouseMove(462, 112);
+    InputMouseButton(false, false);
+    Pump();
+    EXPECT_EQ(gNewEquipFirstRow, 0);
+    Click(462, 350);
 
     // The hovered value's help goes into the panel's help line.
     Move(157, 258);
