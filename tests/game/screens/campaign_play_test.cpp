@@ -3,6 +3,7 @@
 // each road the core army keeps its slots, experience and leaders and is made whole, prestige follows the reward
 // and the next battle's cap, and the campaign ends in the hall of fame or at the start screen. The same seed plays
 // the same campaign.
+#include <strings.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CampaignRun.h"
+#include "screens/CampaignSelect.h"
 #include "ai/Ai.h"
 #include "platform/Clock.h"
 #include "world/Leader.h"
@@ -37,16 +39,23 @@ struct CoreUnit {
     LeaderSlot leaderSlot;
 };
 
-struct DefaultCampaign : CampaignRun {
-    static void SetUpTestSuite() {
-        CampaignRun::SetUpTestSuite();
-        // The default campaign's script, compiled by the game's own compiler.
-        char image[260];
-        MakeScenarioPath("longroad.cam", image);
-        compiled =
-            CompileCampaignScriptFile((std::string(VK_SOURCE_DIR) + "data/campaigns/longroad.txt").c_str(), image);
+struct CampaignRoads : CampaignRun {
+    // The default campaign as the build compiled it into the game folder, chosen on the selection screen and
+    // started with its start button, as a person starts it.
+    static void StartFromSelection() {
+        SetGameState(STATE_CAMPAIGN, true);
+        Pump();
+        ASSERT_EQ(gGameMode, STATE_CAMPAIGN);
+        int row = -1;
+        for (int i = 0; i < gNumCampaigns && i < 8; i++)
+            if (strcasecmp(gCampaignList[i].fileName, "longroad.cam") == 0) row = i;
+        ASSERT_GE(row, 0) << "the default campaign is not listed";
+        Press(&gCampaignButtons[row]);
+        ASSERT_EQ(gCampaignChosen, row);
+        Press(&gCampaignButtons[13]);
+        ASSERT_EQ(gIsCampaign, 1);
+        ASSERT_STREQ(GetCampaignState().imageName, "longroad.cam");
     }
-    static inline bool compiled = false;
 
     static std::vector<CoreUnit> CoreArmy() {
         std::vector<CoreUnit> out;
@@ -93,7 +102,7 @@ struct DefaultCampaign : CampaignRun {
         gSeed = ~seed;  // re-seeding with the value in force would not restart the dice
         gSeed = ~seed;  // re-seeding with the value in force would not restart the dice
         SetSeed(int32_t(seed), __LINE__, __FILE__);
-        Start("longroad");
+        StartFromSelection();
         if (HasFatalFailure()) return 0;
         EXPECT_EQ(gCampaignIx, SOLLUM);
         const std::string commander = gDossiers[0].commanderName;
@@ -152,8 +161,7 @@ struct DefaultCampaign : CampaignRun {
 };
 }  // namespace
 
-TEST_F(DefaultCampaign, WonPastGazalaTheCommanderEntersTheHallOfFame) {
-    ASSERT_TRUE(compiled) << LastCampaignError();
+TEST_F(CampaignRoads, WonPastGazalaTheCommanderEntersTheHallOfFame) {
     char path[260];
     MakeWritablePath("high.scr", path);
     std::filesystem::remove(PlatResolvePath(path));
@@ -172,8 +180,7 @@ TEST_F(DefaultCampaign, WonPastGazalaTheCommanderEntersTheHallOfFame) {
     std::memset(gHighScores, 0, sizeof gHighScores);
 }
 
-TEST_F(DefaultCampaign, ThroughGazalaTheIfLeadsFromAlameinStraightToCaen) {
-    ASSERT_TRUE(compiled) << LastCampaignError();
+TEST_F(CampaignRoads, ThroughGazalaTheIfLeadsFromAlameinStraightToCaen) {
     std::memset(gHighScores, 0, sizeof gHighScores);
     Play(12, {{RESULT_VICTORY, GAZALA},
               {RESULT_MINOR, ALAMEIN},
@@ -190,8 +197,7 @@ TEST_F(DefaultCampaign, ThroughGazalaTheIfLeadsFromAlameinStraightToCaen) {
     std::memset(gHighScores, 0, sizeof gHighScores);
 }
 
-TEST_F(DefaultCampaign, LostTwiceTheCampaignEndsAtTheStartScreen) {
-    ASSERT_TRUE(compiled) << LastCampaignError();
+TEST_F(CampaignRoads, LostTwiceTheCampaignEndsAtTheStartScreen) {
     std::memset(gHighScores, 0, sizeof gHighScores);
     Play(13, {{RESULT_LOST, GAZALA}, {RESULT_LOST, kCampaignBlockLost}});
     EXPECT_EQ(gCampaignIx, kCampaignBlockLost);
@@ -202,8 +208,7 @@ TEST_F(DefaultCampaign, LostTwiceTheCampaignEndsAtTheStartScreen) {
 
 // Two programs started afresh play the campaign from the same seed alike: each plays it in a child run of this
 // test and writes what every branch left.
-TEST_F(DefaultCampaign, TheSameSeedPlaysTheSameCampaign) {
-    ASSERT_TRUE(compiled) << LastCampaignError();
+TEST_F(CampaignRoads, TheSameSeedPlaysTheSameCampaign) {
     if (const char* out = std::getenv("VK_CAMPAIGN_DIGEST")) {
         const uint32_t digest = Play(21, kPastGazala);
         if (!HasFailure()) Put(out, std::to_string(digest));
@@ -215,7 +220,7 @@ TEST_F(DefaultCampaign, TheSameSeedPlaysTheSameCampaign) {
         const std::string out = dir / ("digest" + std::to_string(run));
         setenv("VK_CAMPAIGN_DIGEST", out.c_str(), 1);
         const pid_t pid = StartProgram(
-            "/proc/self/exe", {"--gtest_filter=DefaultCampaign.TheSameSeedPlaysTheSameCampaign"}, dir / "stderr");
+            "/proc/self/exe", {"--gtest_filter=CampaignRoads.TheSameSeedPlaysTheSameCampaign"}, dir / "stderr");
         unsetenv("VK_CAMPAIGN_DIGEST");
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
