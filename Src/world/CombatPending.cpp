@@ -9,4 +9,3 @@
 #include "world/Unit.h"
 #include "world/Victory.h"
 #include "platform/Banned.h"
-

@@ -8,4 +8,3 @@
 #include "world/Hooks.h"
 
 struct UnitRecord;
-
