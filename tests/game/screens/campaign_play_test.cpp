@@ -112,13 +112,17 @@ struct CampaignRoads : CampaignRun {
             const Between between = GoOnToBattle();
             EXPECT_EQ(between.briefings, 1) << "block " << block << ": its opening briefing";
             if (HasFatalFailure() || gGameMode != STATE_TURN_START) return 0;
-            if (block != SOLLUM) EXPECT_EQ(between.rosters, 1) << "block " << block << ": the army is deployed";
+            if (block != SOLLUM) {
+                EXPECT_EQ(between.rosters, 1) << "block " << block << ": the army is deployed";
+            }
             PlayTwoTurns();
             EXPECT_EQ(gTurn, 3) << "block " << block;
             EXPECT_EQ(gActivePlayer, 0) << "block " << block;
             EXPECT_EQ(gGameMode, STATE_MAP) << "block " << block;
             const std::vector<CoreUnit> army = CoreArmy();
-            if (block == SOLLUM) EXPECT_FALSE(army.empty()) << "the brigade is a core army";
+            if (block == SOLLUM) {
+                EXPECT_FALSE(army.empty()) << "the brigade is a core army";
+            }
             const int prestige = gPrestige[0], value = GetArmyValue(0);
             const int cap = s.next < 254 ? gCampaignImage.blocks[s.next].prestigeCap : 0;
             const int reward = gCampaignImage.blocks[block].outcomes[s.grade].reward;
