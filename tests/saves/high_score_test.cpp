@@ -113,8 +113,8 @@ TEST_F(HighScores, EntriesGoInScoreOrderAnEqualScoreAfterTheOneThere) {
     EXPECT_EQ(AddHighScore(), 4);
     EXPECT_EQ(Names(), "Cora:300 Anna:250 Dan:200 Eve:200 Finn:150 ");
     // Each entry keeps the commander's dossier with the scenario's nation, and the file holds the table.
-    EXPECT_EQ(gHighScores[2].dossier.resultCounts[1], 2);
-    EXPECT_EQ(gHighScores[2].dossier.commanderCountry, 8);
+    EXPECT_EQ(+gHighScores[2].dossier.resultCounts[1], 2);
+    EXPECT_EQ(+gHighScores[2].dossier.commanderCountry, 8);
     const std::string written = Table(gHighScores);
     EXPECT_EQ(Get(File()), written);
     std::memset(gHighScores, 0, sizeof gHighScores);
@@ -169,11 +169,11 @@ TEST_F(HighScores, AnEntryWithoutAKnownNationGetsItBackFromTheLeaderNames) {
     set(4, "Nobody Known", 0);
     ::Put(File(), Table(t));
     ASSERT_TRUE(LoadHighScores());
-    EXPECT_EQ(gHighScores[0].dossier.commanderCountry, 20);
-    EXPECT_EQ(gHighScores[1].dossier.commanderCountry, 10);
-    EXPECT_EQ(gHighScores[2].dossier.commanderCountry, 23);
-    EXPECT_EQ(gHighScores[3].dossier.commanderCountry, 23);
-    EXPECT_EQ(gHighScores[4].dossier.commanderCountry, 0);
+    EXPECT_EQ(+gHighScores[0].dossier.commanderCountry, 20);
+    EXPECT_EQ(+gHighScores[1].dossier.commanderCountry, 10);
+    EXPECT_EQ(+gHighScores[2].dossier.commanderCountry, 23);
+    EXPECT_EQ(+gHighScores[3].dossier.commanderCountry, 23);
+    EXPECT_EQ(+gHighScores[4].dossier.commanderCountry, 0);
     for (int i : ixs) {
         std::free(names[i]);
         names[i] = nullptr;

@@ -113,20 +113,20 @@ TEST_F(CampaignBranching, EachOutcomeLeadsWhereItsFirstQualifyingBranchSays) {
 TEST_F(CampaignBranching, AnEarlierCampaignsPlayedBlocksDoNotAnswerTheNewOnesConditions) {
     // Block "second" played, then the campaign is started anew: "third if second" must not see it.
     EXPECT_EQ(Walk({RESULT_BRILLIANT, RESULT_LOST}), "0 1 0");
-    EXPECT_EQ(GetCampaignState().visited[1], 1);
+    EXPECT_EQ(+GetCampaignState().visited[1], 1);
     EXPECT_EQ(Walk({RESULT_VICTORY}), "0 3");
-    EXPECT_EQ(GetCampaignState().visited[1], 0);
+    EXPECT_EQ(+GetCampaignState().visited[1], 0);
 }
 
 TEST_F(CampaignBranching, TheBrancherRecordsTheOutcomeAndRepairsTheCoreArmy) {
     Start("branching");
     GoOnToBattle();
     EXPECT_STREQ(GetCampaignState().imageName, "branching.cam");
-    EXPECT_EQ(GetCampaignState().offerChance, 100);
+    EXPECT_EQ(+GetCampaignState().offerChance, 100);
     EXPECT_EQ(gPrestige[0] >= 300, true) << "the start prestige, then the first turn's income";
     // The campaign's commander is a leader of player 0's nation; every battle is counted as lost until played.
     EXPECT_STRNE(gDossiers[0].commanderName, "");
-    for (int b = 0; b < 50; b++) ASSERT_EQ(gDossiers[0].blockResults[b], RESULT_LOST) << b;
+    for (int b = 0; b < 50; b++) ASSERT_EQ(+gDossiers[0].blockResults[b], RESULT_LOST) << b;
     // A core unit of player 0, worn down and dug in, and one of the scenario's own.
     UnitRecord* core = nullptr;
     for (UnitRecord& u : gUnitTable[0])
@@ -144,16 +144,16 @@ TEST_F(CampaignBranching, TheBrancherRecordsTheOutcomeAndRepairsTheCoreArmy) {
     EndBattle(RESULT_BRILLIANT);
     ASSERT_EQ(gCampaignIx, 1);
     UnitRecord* carried = GetUnit(0, slot);
-    ASSERT_NE(carried->state, 0) << "the core unit is carried into the next battle";
+    ASSERT_NE(+carried->state, 0) << "the core unit is carried into the next battle";
     EXPECT_EQ(+carried->strength, +carried->fullStrength);
     EXPECT_EQ(+carried->entrenchLevel, 0);
     EXPECT_EQ(+carried->entrenchProgress, 0);
     EXPECT_EQ(+carried->experience, 150);
     EXPECT_GT(+carried->fuel, 0) << "topped up";
-    EXPECT_EQ(GetCampaignState().visited[0], 1);
-    EXPECT_EQ(GetCampaignState().lastOutcome[0], RESULT_BRILLIANT);
-    EXPECT_EQ(gDossiers[0].blockResults[0], RESULT_BRILLIANT);
-    EXPECT_EQ(gDossiers[0].resultCounts[RESULT_BRILLIANT], 1);
+    EXPECT_EQ(+GetCampaignState().visited[0], 1);
+    EXPECT_EQ(+GetCampaignState().lastOutcome[0], RESULT_BRILLIANT);
+    EXPECT_EQ(+gDossiers[0].blockResults[0], RESULT_BRILLIANT);
+    EXPECT_EQ(+gDossiers[0].resultCounts[RESULT_BRILLIANT], 1);
     // The next battle's name is kept for the inspection screen's awards.
     EXPECT_STRNE(GetCampaignBlockDescription(1), "");
     EXPECT_STREQ(gCampaignBlockDescription(1), GetCampaignBlockDescription(1));
@@ -187,17 +187,17 @@ TEST_F(CampaignBranching, TheRewardIsAddedOnlyBelowTheNextBlocksCap) {
 TEST_F(CampaignBranching, AWonCampaignEntersTheHallOfFameAndALostOneGoesToTheStartScreen) {
     EXPECT_EQ(Walk({RESULT_MINOR, RESULT_LOST}), "0 3 255");
     EXPECT_EQ(gGameMode, STATE_START);
-    EXPECT_EQ(gHighScores[0].used, 0);
+    EXPECT_EQ(+gHighScores[0].used, 0);
     EXPECT_FALSE(std::filesystem::exists(HighScoreFile()));
 
     // Won after a brilliant victory, two victories and a brilliant victory: (300 + 200 + 200 + 300) / 4.
     EXPECT_EQ(Walk({RESULT_BRILLIANT, RESULT_VICTORY, RESULT_VICTORY, RESULT_BRILLIANT}), "0 1 0 2 254");
     EXPECT_EQ(gGameMode, STATE_HIGH_SCORES);
-    ASSERT_EQ(gHighScores[0].used, 1);
-    EXPECT_EQ(gHighScores[0].score, 250);
+    ASSERT_EQ(+gHighScores[0].used, 1);
+    EXPECT_EQ(+gHighScores[0].score, 250);
     EXPECT_STREQ(gHighScores[0].dossier.commanderName, gDossiers[0].commanderName);
-    EXPECT_EQ(gHighScores[0].dossier.commanderCountry, 8);
-    EXPECT_EQ(gHighScores[0].dossier.blockResults[2], RESULT_BRILLIANT);
+    EXPECT_EQ(+gHighScores[0].dossier.commanderCountry, 8);
+    EXPECT_EQ(+gHighScores[0].dossier.blockResults[2], RESULT_BRILLIANT);
     EXPECT_EQ(std::filesystem::file_size(HighScoreFile()), size_t(kHighScoreFileSize));
 }
 
@@ -212,7 +212,7 @@ TEST_F(CampaignBranching, ABrilliantVictoryOffersAUnitOnlyFromTheSecondBlockOn) 
     EndBattle(RESULT_BRILLIANT);
     ASSERT_EQ(gCampaignIx, 0);
     EXPECT_EQ(GoOnToBattle().rewardPanels, 0);
-    EXPECT_EQ(GetCampaignState().offerChance, 100) << "no reward unit was looked for";
+    EXPECT_EQ(+GetCampaignState().offerChance, 100) << "no reward unit was looked for";
 
     // Into the second block: the offer is drawn (the chance grows by 20 and is spent when a unit is found).
     Compile("branching", kBranching);
@@ -226,8 +226,8 @@ TEST_F(CampaignBranching, ABrilliantVictoryOffersAUnitOnlyFromTheSecondBlockOn) 
         // The reward unit: player 0's, of its nation, not counted in the army's value, shown in the unit panel.
         ASSERT_EQ(gGameMode, STATE_UNIT_INFO);
         ASSERT_NE(gInfoPanelUnit, nullptr);
-        EXPECT_EQ(gInfoPanelUnit->player, 0);
-        EXPECT_EQ(gInfoPanelUnit->country, gScenario.players[0].nations[0]);
+        EXPECT_EQ(+gInfoPanelUnit->player, 0);
+        EXPECT_EQ(+gInfoPanelUnit->country, gScenario.players[0].nations[0]);
         EXPECT_TRUE(gInfoPanelUnit->flags & UNIT_NO_ARMY_VALUE);
         EXPECT_EQ(gInfoPanelAwardUnit, 1);
     }
@@ -252,11 +252,11 @@ TEST_F(CampaignBranching, ACoreUnitsNewLevelIsRecordedWithTheBlockItWasReachedIn
     AddExperience(210, u);
     ASSERT_EQ(+u->level, 2);
     // Reached in block 1: recorded as 2, shown by the inspection screen as block 1.
-    EXPECT_EQ(GetCampaignState().careerLevel[u->slot][0], 2);
-    EXPECT_EQ(GetCampaignState().careerLevel[u->slot][1], 2);
-    EXPECT_EQ(GetCampaignState().careerLevel[u->slot][2], 0);
-    EXPECT_EQ(gCareerLevelBlock(u->slot, 2), 1);
-    EXPECT_EQ(gCareerLevelBlock(u->slot, 3), -1);
+    EXPECT_EQ(+GetCampaignState().careerLevel[u->slot][0], 2);
+    EXPECT_EQ(+GetCampaignState().careerLevel[u->slot][1], 2);
+    EXPECT_EQ(+GetCampaignState().careerLevel[u->slot][2], 0);
+    EXPECT_EQ(gCareerLevelBlock(+u->slot, 2), 1);
+    EXPECT_EQ(gCareerLevelBlock(+u->slot, 3), -1);
     // A scenario unit's levels are not the army's career.
     UnitRecord* other = nullptr;
     for (UnitRecord& r : gUnitTable[0])
@@ -265,6 +265,6 @@ TEST_F(CampaignBranching, ACoreUnitsNewLevelIsRecordedWithTheBlockItWasReachedIn
         other->level = 0;
         other->experience = 0;
         AddExperience(110, other);
-        EXPECT_EQ(GetCampaignState().careerLevel[other->slot][0], 0);
+        EXPECT_EQ(+GetCampaignState().careerLevel[other->slot][0], 0);
     }
 }

@@ -129,7 +129,7 @@ struct CampaignRoads : CampaignRun {
             EndBattle(s.grade);
             if (HasFatalFailure()) return 0;
             EXPECT_EQ(gCampaignIx, s.next) << "block " << block << " grade " << s.grade;
-            EXPECT_EQ(gDossiers[0].blockResults[block], s.grade);
+            EXPECT_EQ(+gDossiers[0].blockResults[block], s.grade);
             EXPECT_EQ(gDossiers[0].commanderName, commander) << "the commander stays";
             if (s.next >= 254) break;
             EXPECT_EQ(gPrestige[0], PrestigeAfter(prestige, value, cap, reward)) << "block " << block;
@@ -139,16 +139,16 @@ struct CampaignRoads : CampaignRun {
                     ADD_FAILURE() << "core unit " << c.slot << " not carried into block " << s.next;
                     continue;
                 }
-                EXPECT_EQ(u->ownEquipment, c.equipment) << c.slot;
-                EXPECT_EQ(u->experience, c.experience) << c.slot;
-                EXPECT_EQ(u->level, c.level) << c.slot;
-                EXPECT_EQ(u->LeaderIx, c.leader) << c.slot;
+                EXPECT_EQ(+u->ownEquipment, c.equipment) << c.slot;
+                EXPECT_EQ(+u->experience, c.experience) << c.slot;
+                EXPECT_EQ(+u->level, c.level) << c.slot;
+                EXPECT_EQ(+u->LeaderIx, c.leader) << c.slot;
                 if (c.leader) {
                     EXPECT_EQ(gLeaderSlots[0][c.leader - 1].leaderName, c.leaderSlot.leaderName) << c.slot;
                 }
-                EXPECT_EQ(u->strength, c.fullStrength) << c.slot << " made whole";
-                EXPECT_EQ(u->currentEquipment, u->ownEquipment) << c.slot;
-                EXPECT_EQ(u->entrenchLevel, 0) << c.slot;
+                EXPECT_EQ(+u->strength, c.fullStrength) << c.slot << " made whole";
+                EXPECT_EQ(+u->currentEquipment, +u->ownEquipment) << c.slot;
+                EXPECT_EQ(+u->entrenchLevel, 0) << c.slot;
                 // Less what each run numbers anew: the sprite and the equipment record's address.
                 UnitRecord kept = *u;
                 kept.mapObject = 0;
@@ -174,11 +174,11 @@ TEST_F(CampaignRoads, WonPastGazalaTheCommanderEntersTheHallOfFame) {
     Play(11, road);
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(gGameMode, STATE_HIGH_SCORES);
-    ASSERT_EQ(gHighScores[0].used, 1);
-    EXPECT_EQ(gHighScores[0].score, (300 + 200 + 300 + 200 + 200) / 5);
-    EXPECT_EQ(gHighScores[0].dossier.commanderCountry, 23);
-    EXPECT_EQ(gHighScores[0].dossier.resultCounts[RESULT_BRILLIANT], 2);
-    EXPECT_EQ(GetCampaignState().visited[GAZALA], 0);
+    ASSERT_EQ(+gHighScores[0].used, 1);
+    EXPECT_EQ(+gHighScores[0].score, (300 + 200 + 300 + 200 + 200) / 5);
+    EXPECT_EQ(+gHighScores[0].dossier.commanderCountry, 23);
+    EXPECT_EQ(+gHighScores[0].dossier.resultCounts[RESULT_BRILLIANT], 2);
+    EXPECT_EQ(+GetCampaignState().visited[GAZALA], 0);
 
     std::filesystem::remove(PlatResolvePath(path));
     std::memset(gHighScores, 0, sizeof gHighScores);
@@ -192,9 +192,9 @@ TEST_F(CampaignRoads, ThroughGazalaTheIfLeadsFromAlameinStraightToCaen) {
               {RESULT_MINOR, RHINE},
               {RESULT_BRILLIANT, kCampaignBlockWon}});
     EXPECT_EQ(gGameMode, STATE_HIGH_SCORES);
-    EXPECT_EQ(gHighScores[0].score, (200 + 100 + 200 + 100 + 300) / 5);
-    for (int b : {SOLLUM, GAZALA, ALAMEIN, CAEN, RHINE}) EXPECT_EQ(GetCampaignState().visited[b], 1) << b;
-    EXPECT_EQ(GetCampaignState().visited[SANGRO], 0);
+    EXPECT_EQ(+gHighScores[0].score, (200 + 100 + 200 + 100 + 300) / 5);
+    for (int b : {SOLLUM, GAZALA, ALAMEIN, CAEN, RHINE}) EXPECT_EQ(+GetCampaignState().visited[b], 1) << b;
+    EXPECT_EQ(+GetCampaignState().visited[SANGRO], 0);
     char path[260];
     MakeWritablePath("high.scr", path);
     std::filesystem::remove(PlatResolvePath(path));
@@ -206,8 +206,8 @@ TEST_F(CampaignRoads, LostTwiceTheCampaignEndsAtTheStartScreen) {
     Play(13, {{RESULT_LOST, GAZALA}, {RESULT_LOST, kCampaignBlockLost}});
     EXPECT_EQ(gCampaignIx, kCampaignBlockLost);
     EXPECT_EQ(gGameMode, STATE_START);
-    EXPECT_EQ(gHighScores[0].used, 0);
-    EXPECT_EQ(gDossiers[0].resultCounts[RESULT_LOST], 2);
+    EXPECT_EQ(+gHighScores[0].used, 0);
+    EXPECT_EQ(+gDossiers[0].resultCounts[RESULT_LOST], 2);
 }
 
 // Two programs started afresh play the campaign from the same seed alike: each plays it in a child run of this
