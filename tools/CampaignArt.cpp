@@ -26,54 +26,6 @@ enum : uint8_t {
     STAMP = 120,
 };
 
-void Raised(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Box(x0, y0, x1, y1, OUTLINE);
-    p.Fill(x0 + 1, y0 + 1, x1 - 1, y0 + 1, STEEL_HI);
-    p.Fill(x0 + 1, y0 + 1, x0 + 1, y1 - 1, STEEL_HI);
-    p.Fill(x0 + 1, y1 - 1, x1 - 1, y1 - 1, STEEL_DEEP);
-    p.Fill(x1 - 1, y0 + 1, x1 - 1, y1 - 1, STEEL_DEEP);
-}
-// The socket a button sits in: a dark recess two pixels wider than the button on every side.
-void Seat(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Fill(x0 - 2, y0 - 2, x1 + 2, y1 + 2, STEEL_DARK);
-    p.Fill(x0 - 2, y0 - 2, x1 + 2, y0 - 2, STEEL_BLACK);
-    p.Fill(x0 - 2, y0 - 2, x0 - 2, y1 + 2, STEEL_BLACK);
-    p.Fill(x0 - 1, y1 + 3, x1 + 3, y1 + 3, STEEL_HI);
-    p.Fill(x1 + 3, y0 - 1, x1 + 3, y1 + 3, STEEL_HI);
-}
-// A flat dark field with a sunken rim, so text never sits on the texture.
-void TextWell(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, OUTLINE);
-    p.Fill(x0, y0, x1, y1, STEEL_BLACK - 1);
-    p.Fill(x0 - 1, y1 + 2, x1 + 2, y1 + 2, STEEL_HI);
-    p.Fill(x1 + 2, y0 - 1, x1 + 2, y1 + 2, STEEL_HI);
-}
-void Gilt(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Box(x0, y0, x1, y1, GOLD_DARK);
-    p.Box(x0 + 1, y0 + 1, x1 - 1, y1 - 1, GOLD_LIGHT);
-    p.Fill(x0 + 2, y1 - 1, x1 - 1, y1 - 1, GOLD_MID);
-    p.Fill(x1 - 1, y0 + 2, x1 - 1, y1 - 1, GOLD_MID);
-}
-void Rivet(Pic& p, int x, int y) {
-    p.Set(x, y, STEEL_MID);
-    p.Set(x + 1, y, STEEL_DARK);
-    p.Set(x, y + 1, STEEL_DARK);
-    p.Set(x + 1, y + 1, STEEL_DEEP);
-    p.Set(x - 1, y - 1, STEEL_HI);
-    p.Set(x, y - 1, STEEL_LIGHT);
-    p.Set(x - 1, y, STEEL_LIGHT);
-}
-void Star(Pic& p, int cx, int cy, int r, uint8_t face, uint8_t dark) {
-    DrawIcon(p, Icon::Star, cx - r + 1, cy - r + 1, cx + r + 1, cy + r + 1, dark);
-    DrawIcon(p, Icon::Star, cx - r, cy - r, cx + r, cy + r, face);
-}
-void RivetedPlate(Pic& p, int x0, int y0, int x1, int y1, uint32_t seed) {
-    Brushed(p, x0, y0, x1, y1, STEEL - 1, seed);
-    Raised(p, x0, y0, x1, y1);
-    for (auto [x, y] : {std::pair{x0 + 5, y0 + 5}, {x1 - 5, y0 + 5}, {x0 + 5, y1 - 5}, {x1 - 5, y1 - 5}})
-        Rivet(p, x, y);
-}
-
 // The campaign map: a coast, a river, woods, and the campaign's road as a dashed line from battle to battle,
 // each battle a numbered pin; a compass in the sea.
 void CampaignMap(Pic& p, int x0, int y0, int x1, int y1) {
@@ -167,46 +119,46 @@ void Dispatch(Pic& p, int x0, int y0, int x1, int y1) {
 Pic Background() {
     Pic p(640, 480, STEEL);
     Brushed(p, 0, 0, 639, 479, STEEL, 43);
-    Raised(p, 0, 0, 639, 479);
-    Raised(p, 3, 3, 636, 476);
+    SteelRaised(p, 0, 0, 639, 479);
+    SteelRaised(p, 3, 3, 636, 476);
 
     // The head band.
-    TextWell(p, 12, 10, 627, 36);
-    Gilt(p, 14, 12, 625, 34);
+    SteelTextWell(p, 12, 10, 627, 36);
+    GiltFrame(p, 14, 12, 625, 34);
     p.Fill(16, 14, 623, 32, STEEL_BLACK);
-    for (int x = 36; x < 604; x += 24) Star(p, x, 23, 3, GOLD_DARK, OUTLINE);
-    Star(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
-    Star(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
+    for (int x = 36; x < 604; x += 24) ShadowStar(p, x, 23, 3, GOLD_DARK, OUTLINE);
+    ShadowStar(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
+    ShadowStar(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
 
     // The description and its scroll column.
-    Gilt(p, 29, 46, 320, 233);
-    TextWell(p, 33, 50, 316, 229);
-    Seat(p, 325, 51, 349, 229);
+    GiltFrame(p, 29, 46, 320, 233);
+    SteelTextWell(p, 33, 50, 316, 229);
+    SteelSeat(p, 325, 51, 349, 229);
     p.Fill(325, 51, 349, 229, STEEL_BLACK);
     for (int y = 80; y < 200; y += 6) p.Fill(336, y, 338, y, STEEL_DEEP);
 
     // The campaign map.
     RivetedPlate(p, 358, 44, 627, 234, 6);
-    Seat(p, 370, 56, 615, 222);
+    SteelSeat(p, 370, 56, 615, 222);
     CampaignMap(p, 370, 56, 615, 222);
 
     // The list of campaigns and its scroll column.
-    Gilt(p, 17, 237, 331, 434);
-    TextWell(p, 21, 241, 327, 430);
-    Seat(p, 325, 244, 349, 431);
+    GiltFrame(p, 17, 237, 331, 434);
+    SteelTextWell(p, 21, 241, 327, 430);
+    SteelSeat(p, 325, 244, 349, 431);
     p.Fill(325, 244, 349, 431, STEEL_BLACK);
     for (int y = 296; y < 400; y += 6) p.Fill(336, y, 338, y, STEEL_DEEP);
 
     // The income: its emblem, the percent's plate and its two arrows.
     RivetedPlate(p, 362, 236, 466, 302, 10);
-    Seat(p, 381, 262, 405, 286);
-    Gilt(p, 381, 262, 405, 286);
-    Seat(p, 424, 244, 448, 257);
-    Seat(p, 412, 259, 451, 274);
-    Seat(p, 424, 279, 448, 292);
+    SteelSeat(p, 381, 262, 405, 286);
+    GiltFrame(p, 381, 262, 405, 286);
+    SteelSeat(p, 424, 244, 448, 257);
+    SteelSeat(p, 412, 259, 451, 274);
+    SteelSeat(p, 424, 279, 448, 292);
 
     // The picture's frame beside the income.
-    Gilt(p, 474, 257, 617, 374);
+    GiltFrame(p, 474, 257, 617, 374);
     p.Fill(476, 259, 615, 372, OUTLINE);
 
     // Orders under the income.
@@ -215,11 +167,11 @@ Pic Background() {
 
     // Back and start.
     RivetedPlate(p, 566, 380, 616, 466, 11);
-    Seat(p, 579, 394, 603, 418);
-    Seat(p, 579, 431, 603, 455);
+    SteelSeat(p, 579, 394, 603, 418);
+    SteelSeat(p, 579, 431, 603, 455);
 
     // The help line.
-    TextWell(p, 20, 459, 562, 471);
+    SteelTextWell(p, 20, 459, 562, 471);
     return p;
 }
 

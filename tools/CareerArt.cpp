@@ -22,36 +22,6 @@ enum : uint8_t {
     PAPER = 225,
 };
 
-void Raised(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Box(x0, y0, x1, y1, OUTLINE);
-    p.Fill(x0 + 1, y0 + 1, x1 - 1, y0 + 1, STEEL_HI);
-    p.Fill(x0 + 1, y0 + 1, x0 + 1, y1 - 1, STEEL_HI);
-    p.Fill(x0 + 1, y1 - 1, x1 - 1, y1 - 1, STEEL_DEEP);
-    p.Fill(x1 - 1, y0 + 1, x1 - 1, y1 - 1, STEEL_DEEP);
-}
-void Seat(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Fill(x0 - 2, y0 - 2, x1 + 2, y1 + 2, STEEL_DARK);
-    p.Fill(x0 - 2, y0 - 2, x1 + 2, y0 - 2, STEEL_BLACK);
-    p.Fill(x0 - 2, y0 - 2, x0 - 2, y1 + 2, STEEL_BLACK);
-    p.Fill(x0 - 1, y1 + 3, x1 + 3, y1 + 3, STEEL_HI);
-    p.Fill(x1 + 3, y0 - 1, x1 + 3, y1 + 3, STEEL_HI);
-}
-void TextWell(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, OUTLINE);
-    p.Fill(x0, y0, x1, y1, STEEL_BLACK - 1);
-    p.Fill(x0 - 1, y1 + 2, x1 + 2, y1 + 2, STEEL_HI);
-    p.Fill(x1 + 2, y0 - 1, x1 + 2, y1 + 2, STEEL_HI);
-}
-void Gilt(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Box(x0, y0, x1, y1, GOLD_DARK);
-    p.Box(x0 + 1, y0 + 1, x1 - 1, y1 - 1, GOLD_LIGHT);
-    p.Fill(x0 + 2, y1 - 1, x1 - 1, y1 - 1, GOLD_MID);
-    p.Fill(x1 - 1, y0 + 2, x1 - 1, y1 - 1, GOLD_MID);
-}
-void Star(Pic& p, int cx, int cy, int r, uint8_t face, uint8_t dark) {
-    DrawIcon(p, Icon::Star, cx - r + 1, cy - r + 1, cx + r + 1, cy + r + 1, dark);
-    DrawIcon(p, Icon::Star, cx - r, cy - r, cx + r, cy + r, face);
-}
 void Rivet(Pic& p, int x, int y) {
     p.Set(x, y, STEEL_MID);
     p.Set(x + 1, y + 1, STEEL_DEEP);
@@ -96,22 +66,22 @@ void Wreath(Pic& p, int cx, int cy, int r) {
 Pic Background() {
     Pic p(640, 480, STEEL);
     Brushed(p, 0, 0, 639, 479, STEEL, 47);
-    Raised(p, 0, 0, 639, 479);
-    Raised(p, 3, 3, 636, 476);
+    SteelRaised(p, 0, 0, 639, 479);
+    SteelRaised(p, 3, 3, 636, 476);
 
     // The head band.
-    TextWell(p, 12, 10, 627, 36);
-    Gilt(p, 14, 12, 625, 34);
+    SteelTextWell(p, 12, 10, 627, 36);
+    GiltFrame(p, 14, 12, 625, 34);
     p.Fill(16, 14, 623, 32, STEEL_BLACK);
-    for (int x = 36; x < 604; x += 24) Star(p, x, 23, 3, GOLD_DARK, OUTLINE);
-    Star(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
-    Star(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
+    for (int x = 36; x < 604; x += 24) ShadowStar(p, x, 23, 3, GOLD_DARK, OUTLINE);
+    ShadowStar(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
+    ShadowStar(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
 
     // The plaque: a dark field in gilt, the wreath round a great star, banners of stars either side.
     Brushed(p, 150, 48, 489, 214, STEEL - 1, 5);
-    Raised(p, 150, 48, 489, 214);
+    SteelRaised(p, 150, 48, 489, 214);
     for (auto [x, y] : {std::pair{156, 54}, {483, 54}, {156, 208}, {483, 208}}) Rivet(p, x, y);
-    Gilt(p, 232, 56, 407, 206);
+    GiltFrame(p, 232, 56, 407, 206);
     p.Fill(234, 58, 405, 204, STEEL_BLACK);
     for (int y = 58; y <= 204; ++y)
         for (int x = 234; x <= 405; ++x) {
@@ -120,31 +90,32 @@ Pic Background() {
                 p.Set(x, y, STEEL_BLACK - 1);
         }
     Wreath(p, 320, 124, 56);
-    Star(p, 320, 120, 30, GOLD_DARK, OUTLINE);
-    Star(p, 319, 118, 26, GOLD_LIGHT, GOLD_DARK);
-    Star(p, 319, 118, 16, GOLD_MID, GOLD_LIGHT);
-    for (int k = 0; k < 5; ++k) Star(p, 272 + 24 * k, 76 - (k == 2 ? 6 : k % 2 == 1 ? 3 : 0), 5, GOLD_LIGHT, OUTLINE);
+    ShadowStar(p, 320, 120, 30, GOLD_DARK, OUTLINE);
+    ShadowStar(p, 319, 118, 26, GOLD_LIGHT, GOLD_DARK);
+    ShadowStar(p, 319, 118, 16, GOLD_MID, GOLD_LIGHT);
+    for (int k = 0; k < 5; ++k)
+        ShadowStar(p, 272 + 24 * k, 76 - (k == 2 ? 6 : k % 2 == 1 ? 3 : 0), 5, GOLD_LIGHT, OUTLINE);
     for (int side = 0; side < 2; ++side) {
         const int x0 = side ? 420 : 166, x1 = side ? 474 : 220;
         for (int y = 62; y <= 186; ++y) p.Fill(x0, y, x1, y, y % 12 < 6 ? RIBBON : RIBBON_DARK);
         p.Polygon({{x0, 187}, {x1, 187}, {x1, 200}, {(x0 + x1) / 2, 190}, {x0, 200}}, RIBBON);
-        for (int k = 0; k < 4; ++k) Star(p, (x0 + x1) / 2, 80 + 28 * k, 6, GOLD_LIGHT, OUTLINE);
+        for (int k = 0; k < 4; ++k) ShadowStar(p, (x0 + x1) / 2, 80 + 28 * k, 6, GOLD_LIGHT, OUTLINE);
         p.Box(x0, 62, x1, 187, GOLD_DARK);
     }
 
     // The table: a gilt frame, a socket for each dossier button and three wells per row.
-    Gilt(p, 64, 224, 557, 410);
+    GiltFrame(p, 64, 224, 557, 410);
     p.Fill(66, 226, 555, 408, STEEL_DARK);
     for (int e = 0; e < 5; ++e) {
         const int top = 236 + 34 * e;
-        Seat(p, 78, top + 1, 102, top + 25);
-        TextWell(p, 116, top + 3, 333, top + 23);
-        TextWell(p, 339, top + 3, 395, top + 23);
-        TextWell(p, 401, top + 3, 541, top + 23);
+        SteelSeat(p, 78, top + 1, 102, top + 25);
+        SteelTextWell(p, 116, top + 3, 333, top + 23);
+        SteelTextWell(p, 339, top + 3, 395, top + 23);
+        SteelTextWell(p, 401, top + 3, 541, top + 23);
     }
     // The help line and the way back.
-    TextWell(p, 80, 418, 508, 431);
-    Seat(p, 521, 413, 545, 437);
+    SteelTextWell(p, 80, 418, 508, 431);
+    SteelSeat(p, 521, 413, 545, 437);
     return p;
 }
 

@@ -24,62 +24,6 @@ enum : uint8_t {
     BLUE_MID = 198,
 };
 
-void Raised(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Box(x0, y0, x1, y1, OUTLINE);
-    p.Fill(x0 + 1, y0 + 1, x1 - 1, y0 + 1, STEEL_HI);
-    p.Fill(x0 + 1, y0 + 1, x0 + 1, y1 - 1, STEEL_HI);
-    p.Fill(x0 + 1, y1 - 1, x1 - 1, y1 - 1, STEEL_DEEP);
-    p.Fill(x1 - 1, y0 + 1, x1 - 1, y1 - 1, STEEL_DEEP);
-}
-
-// The socket a button sits in: a dark recess two pixels wider than the button on every side.
-void Seat(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Fill(x0 - 2, y0 - 2, x1 + 2, y1 + 2, STEEL_DARK);
-    p.Fill(x0 - 2, y0 - 2, x1 + 2, y0 - 2, STEEL_BLACK);
-    p.Fill(x0 - 2, y0 - 2, x0 - 2, y1 + 2, STEEL_BLACK);
-    p.Fill(x0 - 1, y1 + 3, x1 + 3, y1 + 3, STEEL_HI);
-    p.Fill(x1 + 3, y0 - 1, x1 + 3, y1 + 3, STEEL_HI);
-}
-
-// A text well: a flat dark field with a sunken rim, so text never sits on the texture.
-void TextWell(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, OUTLINE);
-    p.Fill(x0, y0, x1, y1, STEEL_BLACK - 1);
-    p.Fill(x0 - 1, y1 + 2, x1 + 2, y1 + 2, STEEL_HI);
-    p.Fill(x1 + 2, y0 - 1, x1 + 2, y1 + 2, STEEL_HI);
-}
-
-// A thin gilt frame a few pixels outside a well.
-void Gilt(Pic& p, int x0, int y0, int x1, int y1) {
-    p.Box(x0, y0, x1, y1, GOLD_DARK);
-    p.Box(x0 + 1, y0 + 1, x1 - 1, y1 - 1, GOLD_LIGHT);
-    p.Fill(x0 + 2, y1 - 1, x1 - 1, y1 - 1, GOLD_MID);
-    p.Fill(x1 - 1, y0 + 2, x1 - 1, y1 - 1, GOLD_MID);
-}
-
-void Rivet(Pic& p, int x, int y) {
-    p.Set(x, y, STEEL_MID);
-    p.Set(x + 1, y, STEEL_DARK);
-    p.Set(x, y + 1, STEEL_DARK);
-    p.Set(x + 1, y + 1, STEEL_DEEP);
-    p.Set(x - 1, y - 1, STEEL_HI);
-    p.Set(x, y - 1, STEEL_LIGHT);
-    p.Set(x - 1, y, STEEL_LIGHT);
-}
-
-void Star(Pic& p, int cx, int cy, int r, uint8_t face, uint8_t dark) {
-    DrawIcon(p, Icon::Star, cx - r + 1, cy - r + 1, cx + r + 1, cy + r + 1, dark);
-    DrawIcon(p, Icon::Star, cx - r, cy - r, cx + r, cy + r, face);
-}
-
-// A plate riveted at its corners, raised from the screen's steel.
-void RivetedPlate(Pic& p, int x0, int y0, int x1, int y1, uint32_t seed) {
-    Brushed(p, x0, y0, x1, y1, STEEL - 1, seed);
-    Raised(p, x0, y0, x1, y1);
-    for (auto [x, y] : {std::pair{x0 + 5, y0 + 5}, {x1 - 5, y0 + 5}, {x0 + 5, y1 - 5}, {x1 - 5, y1 - 5}})
-        Rivet(p, x, y);
-}
-
 // The map table beside the description: a campaign map on parchment with two fronts' arrows.
 void MapTable(Pic& p, int x0, int y0, int x1, int y1) {
     p.Fill(x0, y0, x1, y1, PARCHMENT);
@@ -124,33 +68,33 @@ void MapTable(Pic& p, int x0, int y0, int x1, int y1) {
 Pic Background() {
     Pic p(640, 480, STEEL);
     Brushed(p, 0, 0, 639, 479, STEEL, 41);
-    Raised(p, 0, 0, 639, 479);
-    Raised(p, 3, 3, 636, 476);
+    SteelRaised(p, 0, 0, 639, 479);
+    SteelRaised(p, 3, 3, 636, 476);
 
     // The head band: a gilt frame round a dark field, stars at its ends.
-    TextWell(p, 12, 10, 627, 36);
-    Gilt(p, 14, 12, 625, 34);
+    SteelTextWell(p, 12, 10, 627, 36);
+    GiltFrame(p, 14, 12, 625, 34);
     p.Fill(16, 14, 623, 32, STEEL_BLACK);
-    for (int x = 36; x < 604; x += 24) Star(p, x, 23, 3, GOLD_DARK, OUTLINE);
-    Star(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
-    Star(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
+    for (int x = 36; x < 604; x += 24) ShadowStar(p, x, 23, 3, GOLD_DARK, OUTLINE);
+    ShadowStar(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
+    ShadowStar(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
 
     // The description pane and its scroll column.
-    Gilt(p, 29, 46, 320, 233);
-    TextWell(p, 33, 50, 316, 229);
-    Seat(p, 325, 51, 349, 229);
+    GiltFrame(p, 29, 46, 320, 233);
+    SteelTextWell(p, 33, 50, 316, 229);
+    SteelSeat(p, 325, 51, 349, 229);
     p.Fill(325, 51, 349, 229, STEEL_BLACK);
     for (int y = 80; y < 200; y += 6) p.Fill(336, y, 338, y, STEEL_DEEP);
 
     // The map table to the right.
     RivetedPlate(p, 358, 44, 627, 234, 5);
-    Seat(p, 370, 56, 615, 222);
+    SteelSeat(p, 370, 56, 615, 222);
     MapTable(p, 370, 56, 615, 222);
 
     // The scenario list and its scroll column.
-    Gilt(p, 17, 237, 331, 434);
-    TextWell(p, 21, 241, 327, 430);
-    Seat(p, 325, 244, 349, 451);
+    GiltFrame(p, 17, 237, 331, 434);
+    SteelTextWell(p, 21, 241, 327, 430);
+    SteelSeat(p, 325, 244, 349, 451);
     p.Fill(325, 244, 349, 451, STEEL_BLACK);
     for (int y = 272; y < 400; y += 6) p.Fill(336, y, 338, y, STEEL_DEEP);
 
@@ -159,25 +103,25 @@ Pic Background() {
     for (int row = 0; row < 2; ++row) {
         const int y = row == 0 ? 263 : 316;
         // The flag in a gilt medallion.
-        Seat(p, 381, y, 405, y + 24);
-        Gilt(p, 381, y, 405, y + 24);
+        SteelSeat(p, 381, y, 405, y + 24);
+        GiltFrame(p, 381, y, 405, y + 24);
         p.Fill(383, y + 2, 403, y + 22, STEEL_BLACK);
         // The percent's arrows and plate.
-        Seat(p, 424, y - 17, 448, y - 4);
-        Seat(p, 410, y - 3, 453, y + 14);
-        Seat(p, 424, y + 18, 448, y + 31);
+        SteelSeat(p, 424, y - 17, 448, y - 4);
+        SteelSeat(p, 410, y - 3, 453, y + 14);
+        SteelSeat(p, 424, y + 18, 448, y + 31);
         // Computer and person.
-        Seat(p, 474, y - 4, 498, y + 20);
-        Seat(p, 504, y - 4, 528, y + 20);
+        SteelSeat(p, 474, y - 4, 498, y + 20);
+        SteelSeat(p, 504, y - 4, 528, y + 20);
     }
 
     // Back and start, on their own plate.
     RivetedPlate(p, 566, 380, 616, 466, 11);
-    Seat(p, 579, 394, 603, 418);
-    Seat(p, 579, 431, 603, 455);
+    SteelSeat(p, 579, 394, 603, 418);
+    SteelSeat(p, 579, 431, 603, 455);
 
     // The help line.
-    TextWell(p, 20, 459, 562, 471);
+    SteelTextWell(p, 20, 459, 562, 471);
     return p;
 }
 

@@ -487,4 +487,62 @@ Pic Flag(int country, int w, int h) {
     return p;
 }
 
+// ---- The steel screens' small parts ----
+
+void SteelRaised(Pic& p, int x0, int y0, int x1, int y1) {
+    p.Box(x0, y0, x1, y1, OUTLINE);
+    p.Fill(x0 + 1, y0 + 1, x1 - 1, y0 + 1, STEEL_HI);
+    p.Fill(x0 + 1, y0 + 1, x0 + 1, y1 - 1, STEEL_HI);
+    p.Fill(x0 + 1, y1 - 1, x1 - 1, y1 - 1, STEEL_DEEP);
+    p.Fill(x1 - 1, y0 + 1, x1 - 1, y1 - 1, STEEL_DEEP);
+}
+
+// The socket a button sits in: a dark recess two pixels wider than the button on every side.
+void SteelSeat(Pic& p, int x0, int y0, int x1, int y1) {
+    p.Fill(x0 - 2, y0 - 2, x1 + 2, y1 + 2, STEEL_DARK);
+    p.Fill(x0 - 2, y0 - 2, x1 + 2, y0 - 2, STEEL_BLACK);
+    p.Fill(x0 - 2, y0 - 2, x0 - 2, y1 + 2, STEEL_BLACK);
+    p.Fill(x0 - 1, y1 + 3, x1 + 3, y1 + 3, STEEL_HI);
+    p.Fill(x1 + 3, y0 - 1, x1 + 3, y1 + 3, STEEL_HI);
+}
+
+// A text well: a flat dark field with a sunken rim, so text never sits on the texture.
+void SteelTextWell(Pic& p, int x0, int y0, int x1, int y1) {
+    p.Fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, OUTLINE);
+    p.Fill(x0, y0, x1, y1, STEEL_BLACK - 1);
+    p.Fill(x0 - 1, y1 + 2, x1 + 2, y1 + 2, STEEL_HI);
+    p.Fill(x1 + 2, y0 - 1, x1 + 2, y1 + 2, STEEL_HI);
+}
+
+// A thin gilt frame a few pixels outside a well.
+void GiltFrame(Pic& p, int x0, int y0, int x1, int y1) {
+    p.Box(x0, y0, x1, y1, GOLD_DARK);
+    p.Box(x0 + 1, y0 + 1, x1 - 1, y1 - 1, GOLD_LIGHT);
+    p.Fill(x0 + 2, y1 - 1, x1 - 1, y1 - 1, GOLD_MID);
+    p.Fill(x1 - 1, y0 + 2, x1 - 1, y1 - 1, GOLD_MID);
+}
+
+void SteelRivet(Pic& p, int x, int y) {
+    p.Set(x, y, STEEL_MID);
+    p.Set(x + 1, y, STEEL_DARK);
+    p.Set(x, y + 1, STEEL_DARK);
+    p.Set(x + 1, y + 1, STEEL_DEEP);
+    p.Set(x - 1, y - 1, STEEL_HI);
+    p.Set(x, y - 1, STEEL_LIGHT);
+    p.Set(x - 1, y, STEEL_LIGHT);
+}
+
+void ShadowStar(Pic& p, int cx, int cy, int r, uint8_t face, uint8_t dark) {
+    DrawIcon(p, Icon::Star, cx - r + 1, cy - r + 1, cx + r + 1, cy + r + 1, dark);
+    DrawIcon(p, Icon::Star, cx - r, cy - r, cx + r, cy + r, face);
+}
+
+// A plate riveted at its corners, raised from the screen's steel.
+void RivetedPlate(Pic& p, int x0, int y0, int x1, int y1, uint32_t seed) {
+    Brushed(p, x0, y0, x1, y1, STEEL - 1, seed);
+    SteelRaised(p, x0, y0, x1, y1);
+    for (auto [x, y] : {std::pair{x0 + 5, y0 + 5}, {x1 - 5, y0 + 5}, {x0 + 5, y1 - 5}, {x1 - 5, y1 - 5}})
+        SteelRivet(p, x, y);
+}
+
 }  // namespace kit

@@ -82,6 +82,15 @@ constexpr uint8_t GOLD_DARK = 235;
 uint32_t ArtHash(uint32_t x, uint32_t y, uint32_t seed);
 // Brushed steel: fine horizontal streaks one tone either side of the base.
 void Brushed(Pic& p, int x0, int y0, int x1, int y1, uint8_t base, uint32_t seed);
+// The steel screens' small parts: a one-pixel raised bevel, the recess a button sits in, a flat dark well for
+// text, a thin gilt frame, a rivet, a star with its shadow, and a plate riveted at its corners.
+void SteelRaised(Pic& p, int x0, int y0, int x1, int y1);
+void SteelSeat(Pic& p, int x0, int y0, int x1, int y1);
+void SteelTextWell(Pic& p, int x0, int y0, int x1, int y1);
+void GiltFrame(Pic& p, int x0, int y0, int x1, int y1);
+void SteelRivet(Pic& p, int x, int y);
+void ShadowStar(Pic& p, int cx, int cy, int r, uint8_t face, uint8_t dark);
+void RivetedPlate(Pic& p, int x0, int y0, int x1, int y1, uint32_t seed);
 // A full-screen background with a title bar.
 Pic Screen(const std::string& title, uint8_t tint = FACE);
 
