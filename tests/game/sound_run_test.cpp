@@ -6,16 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "ScopedEnv.h"
 #include "GameRun.h"
 
 namespace {
 // Environment for the program started next.
-struct Env {
-    std::string name;
-    Env(const char* n, const std::string& value) : name(n) { setenv(n, value.c_str(), 1); }
-    ~Env() { unsetenv(name.c_str()); }
-};
-
 // The RMS level of 16-bit little-endian stereo frames [from, to).
 double Level(const std::string& raw, size_t from, size_t to) {
     double sum = 0;
@@ -43,8 +38,8 @@ TEST(SoundRun, TheDiskDriverRecordsAudibleSoundUpToTheFirstBattle) {
     GameFolder game;
     game.errorFile = game.dir / "err.txt";
     std::string script = game.Script(kToTheFirstBattle);
-    Env driver("SDL_AUDIODRIVER", "disk");
-    Env file("SDL_DISKAUDIOFILE", game.dir / "sound.raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", game.dir / "sound.raw");
     ASSERT_EQ(game.Run({"--video=null:realtime", "--script=" + script, "--audio=sdl"}, 120), 0) << game.Read("err.txt");
     EXPECT_EQ(game.Read("err.txt").find("null mixer"), std::string::npos) << game.Read("err.txt");
     // The battle was reached: the map screen's top bar is in the picture.
@@ -68,7 +63,7 @@ TEST(SoundRun, WithoutASoundDeviceTheGameStartsOnTheNullMixer) {
     GameFolder game;
     game.errorFile = game.dir / "err.txt";
     std::string script = game.Script("wait 1500\nclick 303 442\nwait 600\nclose\n");
-    Env driver("SDL_AUDIODRIVER", "no-such-sound-driver");
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-sound-driver");
     ASSERT_EQ(game.Run({"--video=null", "--script=" + script, "--audio=sdl"}), 0) << game.Read("err.txt");
     EXPECT_NE(game.Read("err.txt").find("sound goes to the null mixer"), std::string::npos) << game.Read("err.txt");
 }

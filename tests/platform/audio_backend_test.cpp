@@ -11,6 +11,7 @@
 #include <SDL.h>
 #endif
 
+#include "ScopedEnv.h"
 #include "AudioFixture.h"
 #include "TempDir.h"
 
@@ -154,12 +155,6 @@ TEST(NullWav, TheNullOutputWritesWhatItMixesToAWaveFile) {
 #ifdef VK_SOUND_SDL_CONVERTER
 namespace {
 // Environment for one test, put back after.
-struct Env {
-    std::string name;
-    Env(const char* n, const std::string& value) : name(n) { setenv(n, value.c_str(), 1); }
-    ~Env() { unsetenv(name.c_str()); }
-};
-
 struct SdlSound : ::testing::Test {
     void SetUp() override {
         PlatOptions o;
@@ -188,7 +183,7 @@ double Rms8(const std::string& bytes) {
 }  // namespace
 
 TEST_F(SdlSound, WithoutAnAudioDeviceSoundGoesToTheNullMixer) {
-    Env driverName("SDL_AUDIODRIVER", "no-such-sound-driver");
+    ScopedEnv driverName("SDL_AUDIODRIVER", "no-such-sound-driver");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(PlatAudioStartup());
     std::string err = testing::internal::GetCapturedStderr();
@@ -204,8 +199,8 @@ TEST_F(SdlSound, WithoutAnAudioDeviceSoundGoesToTheNullMixer) {
 
 TEST_F(SdlSound, TheDiskDriverWritesWhatIsMixedInTheFormatAsked) {
     TempDir dir;
-    Env driverName("SDL_AUDIODRIVER", "disk");
-    Env file("SDL_DISKAUDIOFILE", dir / "out.raw");
+    ScopedEnv driverName("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", dir / "out.raw");
     ASSERT_TRUE(PlatAudioStartup());
     ASSERT_STREQ(PlatAudioBackendName(), "sdl");
     struct Case {

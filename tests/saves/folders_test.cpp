@@ -1,4 +1,5 @@
 // Where the game writes: beside a program folder that takes files, else in the user's XDG folders.
+#include "ScopedEnv.h"
 #include "SavesFixture.h"
 
 #include <sys/stat.h>
@@ -7,26 +8,6 @@
 #include <filesystem>
 
 #include "platform/UserFolders.h"
-
-namespace {
-// Sets an environment variable for the test's length.
-struct Env {
-    std::string name, old;
-    bool had;
-    Env(const char* n, const std::string& value) : name(n) {
-        const char* o = std::getenv(n);
-        had = o != nullptr;
-        if (had) old = o;
-        setenv(n, value.c_str(), 1);
-    }
-    ~Env() {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
-}  // namespace
 
 struct WritableFolders : SavedGames {
     void TearDown() override {
@@ -44,8 +25,8 @@ TEST_F(WritableFolders, AReadOnlyProgramFolderSendsSavesAndSettingsToTheUsersFol
     std::filesystem::create_directories(program / "save");
     ASSERT_EQ(chmod(program.path.c_str(), 0555), 0);
     ASSERT_EQ(chmod((program / "save").c_str(), 0555), 0);
-    Env data("XDG_DATA_HOME", home / "data");
-    Env config("XDG_CONFIG_HOME", home / "config");
+    ScopedEnv data("XDG_DATA_HOME", home / "data");
+    ScopedEnv config("XDG_CONFIG_HOME", home / "config");
     PlatSetProgramFolder(program.path);
     ASSERT_TRUE(InitDataFolders());
     const std::string userData = home / "data/vornak/";
@@ -68,8 +49,8 @@ TEST_F(WritableFolders, AReadOnlyProgramFolderSendsSavesAndSettingsToTheUsersFol
 
 TEST_F(WritableFolders, AWritableProgramFolderKeepsEverythingBesideTheProgram) {
     TempDir program, home;
-    Env data("XDG_DATA_HOME", home / "data");
-    Env config("XDG_CONFIG_HOME", home / "config");
+    ScopedEnv data("XDG_DATA_HOME", home / "data");
+    ScopedEnv config("XDG_CONFIG_HOME", home / "config");
     PlatSetProgramFolder(program.path);
     ASSERT_TRUE(InitDataFolders());
     EXPECT_STREQ(gWritableFolder, program.path.c_str());
@@ -80,12 +61,12 @@ TEST_F(WritableFolders, AWritableProgramFolderKeepsEverythingBesideTheProgram) {
 
 TEST_F(WritableFolders, WithoutXdgVariablesTheHomeFoldersAreUsed) {
     TempDir home;
-    Env homeVar("HOME", home.path);
+    ScopedEnv homeVar("HOME", home.path);
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(PlatUserDataFolder("vornak"), home.path + ".local/share/vornak/");
     EXPECT_EQ(PlatUserConfigFolder("vornak"), home.path + ".config/vornak/");
-    Env relative("XDG_DATA_HOME", "relative/path");
+    ScopedEnv relative("XDG_DATA_HOME", "relative/path");
     EXPECT_EQ(PlatUserDataFolder("vornak"), home.path + ".local/share/vornak/") << "a relative path is ignored";
     EXPECT_TRUE(PlatFolderWritable(home.path));
     ASSERT_EQ(chmod(home.path.c_str(), 0555), 0);

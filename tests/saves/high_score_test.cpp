@@ -8,27 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "ScopedEnv.h"
 #include "SavesFixture.h"
 #include "saves/HighScores.h"
-
-namespace {
-struct Env {
-    std::string name, old;
-    bool had;
-    Env(const char* n, const std::string& value) : name(n) {
-        const char* o = std::getenv(n);
-        had = o != nullptr;
-        if (had) old = o;
-        setenv(n, value.c_str(), 1);
-    }
-    ~Env() {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
-}  // namespace
 
 struct HighScores : SavedGames {
     void SetUp() override {
@@ -234,8 +216,8 @@ TEST_F(HighScores, AnInstalledGameReadsTheShippedTableAndWritesItsOwn) {
     shipped[0].score = 225;
     ::Put(program / "high.scr", Table(shipped));
     ASSERT_EQ(chmod(program.path.c_str(), 0555), 0);
-    Env data("XDG_DATA_HOME", home / "data");
-    Env config("XDG_CONFIG_HOME", home / "config");
+    ScopedEnv data("XDG_DATA_HOME", home / "data");
+    ScopedEnv config("XDG_CONFIG_HOME", home / "config");
     PlatSetProgramFolder(program.path);
     ASSERT_TRUE(InitDataFolders());
     ASSERT_NE(File(), program / "high.scr");
