@@ -21,7 +21,7 @@
 
 namespace yudtest {
 
-struct SampleSpec {
+struct SampleFields {
     int32_t rate = 22050;
     int32_t rateHigh = 0;
     int32_t rateLow = 0;
@@ -32,7 +32,7 @@ struct SampleSpec {
 
 inline void PutInt(std::string& out, int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 
-inline void WriteSample(const TempDir& dir, int32_t id, const SampleSpec& s) {
+inline void WriteSample(const TempDir& dir, int32_t id, const SampleFields& s) {
     std::string file;
     for (int32_t v : {0, s.rate, s.rateHigh, s.rateLow, s.loops, s.volumeOffset}) PutInt(file, v);
     file.append(reinterpret_cast<const char*>(s.pcm.data()), s.pcm.size() * 2);
@@ -92,9 +92,9 @@ struct Library : ::testing::Test {
         ASSERT_EQ(YudIsStarted(), 1);
         PlatAudioClearLog();
     }
-    // Bank 1 of the ids given, each a plain sample unless `specs` says otherwise.
-    void LoadBank(const std::vector<int32_t>& ids, const SampleSpec& spec = {}) {
-        for (int32_t id : ids) WriteSample(dir, id, spec);
+    // Bank 1 of the ids given, each a plain sample unless `fields` says otherwise.
+    void LoadBank(const std::vector<int32_t>& ids, const SampleFields& fields = {}) {
+        for (int32_t id : ids) WriteSample(dir, id, fields);
         WriteBank(dir, 1, ids);
         ASSERT_EQ(YudLoadBank(1), 1);
     }

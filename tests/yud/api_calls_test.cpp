@@ -6,7 +6,7 @@
 #include "ApiFixture.h"
 
 using yudtest::Library;
-using yudtest::SampleSpec;
+using yudtest::SampleFields;
 
 namespace {
 struct Api : Library {};
@@ -149,9 +149,9 @@ TEST_F(Api, EverySampleStartTakesAPlayIdEvenWhenItFails) {
 
 TEST_F(Api, SampleArgumentsAreClampedBeforeTheyReachTheOutput) {
     Start();
-    SampleSpec spec;
-    spec.pcm.assign(22050, 500);  // a second, so it still plays while changed
-    LoadBank({1}, spec);
+    SampleFields fields;
+    fields.pcm.assign(22050, 500);  // a second, so it still plays while changed
+    LoadBank({1}, fields);
     struct Case {
         int32_t volume, pan;
         int outVolume, outPan;
@@ -231,7 +231,7 @@ TEST_F(Api, SamplesAreRefusedBeforeABankAndUnderTheMuteMaskWhileTheStreamPlayson
     EXPECT_EQ(YudPlayStream("talk.raw", 100, 64), 0);
     Start();
     // Started but no bank: every sample call is refused.
-    WriteSample(dir, 1, SampleSpec{});
+    WriteSample(dir, 1, SampleFields{});
     EXPECT_EQ(YudPlaySample(1, 100, 64), 0);
     EXPECT_EQ(YudIsSamplePlaying(kYudPlayIdFirstChannel), 0);
     EXPECT_EQ(YudStopSample(kYudPlayIdAll), 0);

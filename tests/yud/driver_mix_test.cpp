@@ -6,7 +6,7 @@
 #include "ApiFixture.h"
 
 using yudtest::Library;
-using yudtest::SampleSpec;
+using yudtest::SampleFields;
 
 namespace {
 struct Mix : Library {
@@ -47,8 +47,8 @@ struct Mix : Library {
     }
 };
 
-SampleSpec Constant(int16_t level, size_t frames, int32_t loops = 1, int32_t offset = 0) {
-    SampleSpec s;
+SampleFields Constant(int16_t level, size_t frames, int32_t loops = 1, int32_t offset = 0) {
+    SampleFields s;
     s.pcm.assign(frames, level);
     s.loops = loops;
     s.volumeOffset = offset;
@@ -62,7 +62,7 @@ TEST_F(Mix, EffectsALoopingSampleAndAStreamMixAsTheirVolumesAndPansSay) {
     yudtest::WriteSample(dir, 1, Constant(8000, 2205));
     yudtest::WriteSample(dir, 1001, Constant(-4000, 4410));
     // 300 frames up, 300 down, three times; its offset of 27 brings the channel to the full 127.
-    SampleSpec loop = Constant(3000, 600, 3, 27);
+    SampleFields loop = Constant(3000, 600, 3, 27);
     for (size_t i = 300; i < 600; i++) loop.pcm[i] = -3000;
     yudtest::WriteSample(dir, 2001, loop);
     yudtest::WriteBank(dir, 1, {1, 1001, 2001});

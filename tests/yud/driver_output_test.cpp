@@ -7,7 +7,7 @@
 #include "ApiFixture.h"
 
 using yudtest::Library;
-using yudtest::SampleSpec;
+using yudtest::SampleFields;
 
 namespace {
 struct Driver : Library {};
@@ -47,7 +47,7 @@ TEST_F(Driver, TheOutputFallsBackThroughTheFourFormatsInOrder) {
         }
     }
     // Without digital sound, samples and the stream are refused and the game goes on silently.
-    WriteSample(dir, 1, SampleSpec{});
+    WriteSample(dir, 1, SampleFields{});
     yudtest::WriteBank(dir, 1, {1});
     YudLoadBank(1);
     EXPECT_EQ(YudPlaySample(1, 100, 64), 0);
@@ -78,9 +78,9 @@ TEST_F(Driver, AHandleThatCannotBeHadSwitchesDigitalSoundOffAsAWhole) {
 
 TEST_F(Driver, FiveSamplesOnFourChannelsRefuseTheFifthUntilAChannelIsFree) {
     Start();
-    SampleSpec spec;
-    spec.pcm.assign(22050, 700);
-    LoadBank({1, 1001, 2001, 3001, 3002}, spec);
+    SampleFields fields;
+    fields.pcm.assign(22050, 700);
+    LoadBank({1, 1001, 2001, 3001, 3002}, fields);
     const int32_t ids[] = {YudPlaySample(1, 100, 64), YudPlaySample(1001, 100, 64), YudPlaySample(2001, 100, 64),
                            YudPlaySample(3001, 100, 64)};
     EXPECT_EQ(ids[0], 5);
@@ -105,10 +105,10 @@ TEST_F(Driver, FiveSamplesOnFourChannelsRefuseTheFifthUntilAChannelIsFree) {
 
 TEST_F(Driver, PitchMovesTheRateFromTheStartRateInWholeHundredths) {
     Start();
-    SampleSpec spec;
-    spec.pcm.assign(44100, 100);
-    spec.rate = 22050;
-    LoadBank({1}, spec);
+    SampleFields fields;
+    fields.pcm.assign(44100, 100);
+    fields.rate = 22050;
+    LoadBank({1}, fields);
     const int32_t id = YudPlaySample(1, 100, 64);
     PlatAudioSample* s = YudDriverChannelSample(0);
     // The step is |percent| x (rate / 100) = percent x 220, always from the rate the sample started with.
@@ -127,12 +127,12 @@ TEST_F(Driver, PitchMovesTheRateFromTheStartRateInWholeHundredths) {
 
 TEST_F(Driver, RandomRatesStayWithinTheSamplesBoundsAndComeFromTheLibrarysOwnGenerator) {
     Start();
-    SampleSpec spec;
-    spec.rate = -1;
-    spec.rateHigh = 24000;
-    spec.rateLow = 20000;
-    spec.pcm.assign(200, 100);
-    LoadBank({1}, spec);
+    SampleFields fields;
+    fields.rate = -1;
+    fields.rateHigh = 24000;
+    fields.rateLow = 20000;
+    fields.pcm.assign(200, 100);
+    LoadBank({1}, fields);
     YudSeedRandomRate(77);
     std::vector<int> rates;
     for (int i = 0; i < 40; i++) {
