@@ -201,7 +201,10 @@ void Post(int index) {
         return;
     }
     if (index == 11 || index == 17) {
-        DrawButtonShapeAt(&gScreenPane, 244, h.x1, h.y1);
+        // The value plate under the percent; the record itself carries no shape, so its frame is named here.
+        int frame = 244;
+        if (const ShapeSheet* sheet = GetButtonShapeSheet(&frame))
+            DrawShapeFrame(&gScreenPane, sheet, frame, h.x1, h.y1);
         PrintTextBox(index == 11 ? 170 : 171, 15, 227, "%d", gPrestigeIncomePercent[index == 11 ? 0 : 1]);
     }
 }
