@@ -17,6 +17,7 @@
 #include "net/MessagesPending.h"
 #include "net/Replay.h"
 #include "saves/SaveHooks.h"
+#include "world/rules/RulesDriver.h"
 #include "world/CompleteMove.h"
 #include "world/Hex.h"
 #include "world/Path.h"
@@ -26,6 +27,10 @@
 #include "world/Unit.h"
 
 namespace {
+using rules_driver::Decided;
+using rules_driver::FirstTarget;
+using rules_driver::NearestStepToward;
+
 // What a replay must reproduce: the units (but for the sprite object number, which is this run's, the facing,
 // which no message carries, and the computer player's own notes on its units, which its planning writes and
 // playback does not plan), the scenario record with its hex bits, prestige and the dice.
@@ -73,19 +78,6 @@ std::string WhereDiffers(const std::string& a, const std::string& b) {
     return "after the units, at byte " + std::to_string(at - units * sizeof(UnitRecord));
 }
 
-UnitRecord* FirstTarget(UnitRecord* u) {
-    const int range = GetUnitRange(u);
-    for (int p = 0; p < 4; p++) {
-        if (!gPlayerSlots[p].active || gPlayerSlots[p].side == u->side) continue;
-        for (UnitRecord& e : gUnitTable[p]) {
-            if (e.state < 2 || !IsUnitVisible(&e)) continue;
-            const int d = GetHexDistance(u->x, u->y, e.x, e.y);
-            if (d <= (range < 1 ? 1 : range) && CanAttack(u, &e, d, true, false, false)) return &e;
-        }
-    }
-    return nullptr;
-}
-
 bool PickGoal(const UnitRecord* u, int* gx, int* gy) {
     int best = 1 << 30;
     const int side = u->side;
@@ -97,8 +89,6 @@ bool PickGoal(const UnitRecord* u, int* gx, int* gy) {
     }
     return best < (1 << 30);
 }
-
-bool Decided() { return gVictoryResult != 255; }
 
 // An attack as the map click makes it.
 void Attack(UnitRecord* u) {
@@ -123,16 +113,8 @@ void PlayUnit(int player, int slot) {
     if (Decided() || u->state < 2 || (u->flags & UNIT_DONE)) return;
     int gx = 0, gy = 0;
     if (!PickGoal(u, &gx, &gy)) return;
-    const int half = u->organicTransport && u->currentEquipment == u->organicTransport ? 1 : 0;
-    ComputeMoveRange(u, 255, 255);
-    int bx = -1, by = -1, bestD = GetHexDistance(u->x, u->y, gx, gy);
-    for (int y = 0; y < gGameMap.height; y++)
-        for (int x = 0; x < gGameMap.width; x++) {
-            if (GetMovePointsAt(half, x, y) == 255 || (x == u->x && y == u->y)) continue;
-            const int d = GetHexDistance(x, y, gx, gy);
-            if (d < bestD) bestD = d, bx = x, by = y;
-        }
-    if (bx < 0) return;
+    int bx = -1, by = -1;
+    if (!NearestStepToward(u, gx, gy, &bx, &by)) return;
     MoveUnitComplete(u, bx, by, false);
     if (!Decided() && u->state >= 2) Attack(u);
 }

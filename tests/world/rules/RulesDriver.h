@@ -62,6 +62,21 @@ inline bool PickGoal(const UnitRecord* u, int* gx, int* gy) {
 
 inline bool Decided() { return gVictoryResult != 255; }
 
+// The hex of the unit's move range nearest the goal, nearer than where it stands; false when there is none.
+inline bool NearestStepToward(UnitRecord* u, int gx, int gy, int* bx, int* by) {
+    const int half = u->organicTransport && u->currentEquipment == u->organicTransport ? 1 : 0;
+    ComputeMoveRange(u, 255, 255);
+    int bestD = GetHexDistance(u->x, u->y, gx, gy);
+    *bx = *by = -1;
+    for (int y = 0; y < gGameMap.height; y++)
+        for (int x = 0; x < gGameMap.width; x++) {
+            if (GetMovePointsAt(half, x, y) == 255 || (x == u->x && y == u->y)) continue;
+            const int d = GetHexDistance(x, y, gx, gy);
+            if (d < bestD) bestD = d, *bx = x, *by = y;
+        }
+    return *bx >= 0;
+}
+
 // Each attack carries its own seed, as its message does; the driver draws them from the battle's seed.
 inline uint32_t gAttackSeed = 0;
 // Off: attacks roll on from the dice as they stand, so the battle's one generator decides them all.
@@ -109,16 +124,8 @@ inline void PlayUnit(int player, int slot, Tally& t) {
     if (Decided() || u->state < 2 || (u->flags & UNIT_DONE)) return;
     int gx = 0, gy = 0;
     if (!PickGoal(u, &gx, &gy)) return;
-    const int half = u->organicTransport && u->currentEquipment == u->organicTransport ? 1 : 0;
-    ComputeMoveRange(u, 255, 255);
-    int bx = -1, by = -1, bestD = GetHexDistance(u->x, u->y, gx, gy);
-    for (int y = 0; y < gGameMap.height; y++)
-        for (int x = 0; x < gGameMap.width; x++) {
-            if (GetMovePointsAt(half, x, y) == 255 || (x == u->x && y == u->y)) continue;
-            const int d = GetHexDistance(x, y, gx, gy);
-            if (d < bestD) bestD = d, bx = x, by = y;
-        }
-    if (bx < 0) return;
+    int bx = -1, by = -1;
+    if (!NearestStepToward(u, gx, gy, &bx, &by)) return;
     Move(u, bx, by, t);
     BuildOccupancyGrid();
     if (!Decided() && u->state >= 2) Attack(u, t);
