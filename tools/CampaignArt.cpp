@@ -117,29 +117,7 @@ void Dispatch(Pic& p, int x0, int y0, int x1, int y1) {
 }
 
 Pic Background() {
-    Pic p(640, 480, STEEL);
-    Brushed(p, 0, 0, 639, 479, STEEL, 43);
-    SteelRaised(p, 0, 0, 639, 479);
-    SteelRaised(p, 3, 3, 636, 476);
-
-    // The head band.
-    SteelTextWell(p, 12, 10, 627, 36);
-    GiltFrame(p, 14, 12, 625, 34);
-    p.Fill(16, 14, 623, 32, STEEL_BLACK);
-    for (int x = 36; x < 604; x += 24) ShadowStar(p, x, 23, 3, GOLD_DARK, OUTLINE);
-    ShadowStar(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
-    ShadowStar(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
-
-    // The description and its scroll column.
-    GiltFrame(p, 29, 46, 320, 233);
-    SteelTextWell(p, 33, 50, 316, 229);
-    SteelSeat(p, 325, 51, 349, 229);
-    p.Fill(325, 51, 349, 229, STEEL_BLACK);
-    for (int y = 80; y < 200; y += 6) p.Fill(336, y, 338, y, STEEL_DEEP);
-
-    // The campaign map.
-    RivetedPlate(p, 358, 44, 627, 234, 6);
-    SteelSeat(p, 370, 56, 615, 222);
+    Pic p = SelectionScreen(43, 6);
     CampaignMap(p, 370, 56, 615, 222);
 
     // The list of campaigns and its scroll column.

@@ -66,29 +66,7 @@ void MapTable(Pic& p, int x0, int y0, int x1, int y1) {
 }
 
 Pic Background() {
-    Pic p(640, 480, STEEL);
-    Brushed(p, 0, 0, 639, 479, STEEL, 41);
-    SteelRaised(p, 0, 0, 639, 479);
-    SteelRaised(p, 3, 3, 636, 476);
-
-    // The head band: a gilt frame round a dark field, stars at its ends.
-    SteelTextWell(p, 12, 10, 627, 36);
-    GiltFrame(p, 14, 12, 625, 34);
-    p.Fill(16, 14, 623, 32, STEEL_BLACK);
-    for (int x = 36; x < 604; x += 24) ShadowStar(p, x, 23, 3, GOLD_DARK, OUTLINE);
-    ShadowStar(p, 28, 23, 6, GOLD_LIGHT, OUTLINE);
-    ShadowStar(p, 611, 23, 6, GOLD_LIGHT, OUTLINE);
-
-    // The description pane and its scroll column.
-    GiltFrame(p, 29, 46, 320, 233);
-    SteelTextWell(p, 33, 50, 316, 229);
-    SteelSeat(p, 325, 51, 349, 229);
-    p.Fill(325, 51, 349, 229, STEEL_BLACK);
-    for (int y = 80; y < 200; y += 6) p.Fill(336, y, 338, y, STEEL_DEEP);
-
-    // The map table to the right.
-    RivetedPlate(p, 358, 44, 627, 234, 5);
-    SteelSeat(p, 370, 56, 615, 222);
+    Pic p = SelectionScreen(41, 5);
     MapTable(p, 370, 56, 615, 222);
 
     // The scenario list and its scroll column.

@@ -91,6 +91,9 @@ void GiltFrame(Pic& p, int x0, int y0, int x1, int y1);
 void SteelRivet(Pic& p, int x, int y);
 void ShadowStar(Pic& p, int cx, int cy, int r, uint8_t face, uint8_t dark);
 void RivetedPlate(Pic& p, int x0, int y0, int x1, int y1, uint32_t seed);
+// The scenario and campaign selections' common ground: the steel, the head band, the description pane with its
+// scroll column and the riveted plate whose seat (370,56)-(615,222) the screen's map fills.
+Pic SelectionScreen(uint32_t steelSeed, uint32_t plateSeed);
 // A full-screen background with a title bar.
 Pic Screen(const std::string& title, uint8_t tint = FACE);
 
